@@ -1,0 +1,71 @@
+// Which fields each service-order tab carries, and how to reach a field's text
+// by its identifier.
+#pragma once
+
+#include <algorithm>
+#include <span>
+
+#include "logic/baixa.h"
+
+namespace quintaro {
+
+// One value per member of TBaixaFields, in the same order, so that a tab's
+// fields can be listed, looped over and matched to controls.
+enum TBaixaField {
+    bfTecnico,
+    bfMatRet,
+    bfMatUtil,
+    bfPAC,
+    bfPorta,
+    bfLuzPoste,
+    bfLuzInterna,
+    bfLuzSistema,
+    bfSinal,
+    bfCCQ,
+    bfLatitude,
+    bfLongitude,
+    bfDown1,
+    bfUp1,
+    bfDown2,
+    bfUp2,
+    bfMedia,
+    bfObs,
+};
+
+inline constexpr int kBaixaFieldCount = bfObs + 1;
+
+namespace detail {
+inline constexpr TBaixaField kFTTHFields[] = {
+    bfTecnico,  bfMatRet,    bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
+    bfLatitude, bfLongitude, bfDown1,   bfUp1, bfDown2, bfUp2,      bfMedia,      bfObs,
+};
+inline constexpr TBaixaField kPACFields[] = {
+    bfTecnico, bfMatRet, bfMatUtil, bfPAC,   bfPorta, bfLatitude, bfLongitude,
+    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
+};
+inline constexpr TBaixaField kRADIOFields[] = {
+    bfTecnico, bfMatRet, bfMatUtil, bfSinal, bfCCQ,   bfLatitude, bfLongitude,
+    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
+};
+}  // namespace detail
+
+// The fields that `tab` carries, in the order of TBaixaField.
+constexpr std::span<const TBaixaField> TabFields(TServiceTab tab)
+{
+    switch (tab) {
+    case tabFTTH: return detail::kFTTHFields;
+    case tabPAC: return detail::kPACFields;
+    case tabRADIO: return detail::kRADIOFields;
+    }
+    return {};
+}
+
+constexpr bool TabCarries(TServiceTab tab, TBaixaField field)
+{
+    return std::ranges::find(TabFields(tab), field) != TabFields(tab).end();
+}
+
+const Text& FieldText(const TBaixaFields& fields, TBaixaField field);
+Text& FieldText(TBaixaFields& fields, TBaixaField field);
+
+}  // namespace quintaro

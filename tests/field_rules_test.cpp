@@ -1,0 +1,101 @@
+#include "logic/field_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "logic/baixa.h"
+
+using namespace quintaro;
+
+namespace {
+
+const std::vector<TBaixaField> kFTTH = {
+    bfTecnico,  bfMatRet,    bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
+    bfLatitude, bfLongitude, bfDown1,   bfUp1, bfDown2, bfUp2,      bfMedia,      bfObs,
+};
+const std::vector<TBaixaField> kPAC = {
+    bfTecnico, bfMatRet, bfMatUtil, bfPAC, bfPorta, bfLatitude, bfLongitude,
+    bfDown1,   bfUp1,    bfDown2,   bfUp2, bfMedia, bfObs,
+};
+const std::vector<TBaixaField> kRADIO = {
+    bfTecnico, bfMatRet, bfMatUtil, bfSinal, bfCCQ, bfLatitude, bfLongitude,
+    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
+};
+const std::set<TBaixaField> kCoordinates = {bfLatitude, bfLongitude};
+const std::set<TBaixaField> kCancelled = {
+    bfMatUtil, bfLatitude, bfLongitude, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia,
+};
+
+struct KindCase {
+    const char* name;
+    TServiceTab tab;
+    TServiceKind kind;
+    std::vector<TBaixaField> fields;  // the tab's, in order
+    std::set<TBaixaField> disabled;
+};
+
+const std::vector<KindCase> kKindCases = {
+    {"FTTH install", tabFTTH, skInstMud, kFTTH, {}},
+    {"FTTH maintenance", tabFTTH, skManu, kFTTH, kCoordinates},
+    {"PAC install", tabPAC, skInstMud, kPAC, {}},
+    {"PAC maintenance", tabPAC, skManu, kPAC, kCoordinates},
+    {"PAC cancellation", tabPAC, skCanc, kPAC, kCancelled},
+    {"RÁDIO install", tabRADIO, skInstMud, kRADIO, {}},
+    {"RÁDIO maintenance", tabRADIO, skManu, kRADIO, kCoordinates},
+    {"RÁDIO cancellation", tabRADIO, skCanc, kRADIO, kCancelled},
+};
+
+}  // namespace
+
+TEST(ApplyServiceKind, DisablesAndEmptiesExactlyTheKindsUnusedFields)
+{
+    for (const KindCase& c : kKindCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TFieldRule> rules = ApplyServiceKind(c.tab, c.kind);
+        std::vector<TBaixaField> fields;
+        for (const TFieldRule& rule : rules) {
+            fields.push_back(rule.Field);
+            const bool off = c.disabled.contains(rule.Field);
+            EXPECT_EQ(rule.State.Enabled, !off) << "field " << rule.Field;
+            EXPECT_EQ(rule.State.Clear, off) << "field " << rule.Field;
+        }
+        EXPECT_EQ(fields, c.fields);
+    }
+}
+
+TEST(ClearFields, EmptiesEveryFieldTheTabCarries)
+{
+    for (const auto& [tab, fields] : {std::pair{tabFTTH, kFTTH}, {tabPAC, kPAC}, {tabRADIO, kRADIO}}) {
+        SCOPED_TRACE(testing::Message() << "tab " << tab);
+        const auto cleared = ClearFields(tab);
+        EXPECT_EQ(std::vector<TBaixaField>(cleared.begin(), cleared.end()), fields);
+    }
+}
+
+// A kind disables a field exactly when its closing text has no use for it;
+// the one exception is the radio signal and CCQ, which stay editable on a
+// cancellation although their lines are left out.
+TEST(ApplyServiceKind, DisablesExactlyTheFieldsTheClosingTextLeavesOut)
+{
+    for (const KindCase& c : kKindCases) {
+        for (const TFieldRule& rule : ApplyServiceKind(c.tab, c.kind)) {
+            SCOPED_TRACE(testing::Message() << c.name << ", field " << rule.Field);
+            TBaixaFields f;
+            FieldText(f, rule.Field) = u"#mark#";
+            const auto lines = ComposeBaixa(c.tab, c.kind, f);
+            const bool shown = std::ranges::any_of(
+                lines, [](const Text& line) { return line.find(u"#mark#") != Text::npos; });
+            const bool exception =
+                c.tab == tabRADIO && c.kind == skCanc && (rule.Field == bfSinal || rule.Field == bfCCQ);
+            if (exception) {
+                EXPECT_FALSE(shown);
+                EXPECT_TRUE(rule.State.Enabled);
+            } else {
+                EXPECT_EQ(rule.State.Enabled, shown);
+            }
+        }
+    }
+}
