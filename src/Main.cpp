@@ -1,0 +1,176 @@
+#include "Main.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+#include "logic/field_rules.h"
+#include "logic/mac.h"
+#include "ui_Main.h"
+
+using namespace quintaro;
+
+namespace {
+
+std::array<QLineEdit*, kBaixaFieldCount> EditsOf(
+    std::initializer_list<std::pair<TBaixaField, QLineEdit*>> edits)
+{
+    std::array<QLineEdit*, kBaixaFieldCount> byField{};
+    for (const auto& [field, edit] : edits)
+        byField[field] = edit;
+    return byField;
+}
+
+QString ToQt(const Text& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>())
+{
+    ui->setupUi(this);
+    Ui::TfrmMain& f = *ui;
+
+    pages[tabFTTH] = {
+        tabFTTH,
+        {{skInstMud, f.rdbInstMud, &TfrmMain::rdbInstMudClick},
+         {skManu, f.rdbManu, &TfrmMain::rdbManuClick}},
+        EditsOf({{bfTecnico, f.edtTecnico},     {bfMatRet, f.edtMatRet},
+                 {bfMatUtil, f.edtMatUtil},     {bfPAC, f.edtPAC},
+                 {bfPorta, f.edtPorta},         {bfLuzPoste, f.edtLuzPoste},
+                 {bfLuzInterna, f.edtLuzInterna}, {bfLuzSistema, f.edtLuzSistema},
+                 {bfLatitude, f.edtLatitude},   {bfLongitude, f.edtLongitude},
+                 {bfDown1, f.edtDown1},         {bfUp1, f.edtUp1},
+                 {bfDown2, f.edtDown2},         {bfUp2, f.edtUp2},
+                 {bfMedia, f.edtMedia},         {bfObs, f.edtObs}}),
+        f.memBaixa,
+        f.btnBaixa,
+        &TfrmMain::btnBaixaClick,
+        f.btnLimparCampos,
+        &TfrmMain::btnLimparCamposClick,
+    };
+    pages[tabPAC] = {
+        tabPAC,
+        {{skInstMud, f.rdbInstMud2, &TfrmMain::rdbInstMud2Click},
+         {skManu, f.rdbManu2, &TfrmMain::rdbManu2Click},
+         {skCanc, f.rdbCanc2, &TfrmMain::rdbCanc2Click}},
+        EditsOf({{bfTecnico, f.edtTecnico2},   {bfMatRet, f.edtMatRet2},
+                 {bfMatUtil, f.edtMatUtil2},   {bfPAC, f.edtPAC2},
+                 {bfPorta, f.edtPorta2},       {bfLatitude, f.edtLatitude2},
+                 {bfLongitude, f.edtLongitude2}, {bfDown1, f.edtDown3},
+                 {bfUp1, f.edtUp3},            {bfDown2, f.edtDown4},
+                 {bfUp2, f.edtUp4},            {bfMedia, f.edtMedia2},
+                 {bfObs, f.edtObs2}}),
+        f.memBaixa2,
+        f.btnBaixa2,
+        &TfrmMain::btnBaixa2Click,
+        f.btnLimparCampos2,
+        &TfrmMain::btnLimparCampos2Click,
+    };
+    pages[tabRADIO] = {
+        tabRADIO,
+        {{skInstMud, f.rdbInstMud3, &TfrmMain::rdbInstMud3Click},
+         {skManu, f.rdbManu3, &TfrmMain::rdbManu3Click},
+         {skCanc, f.rdbCanc3, &TfrmMain::rdbCanc3Click}},
+        EditsOf({{bfTecnico, f.edtTecnico3},   {bfMatRet, f.edtMatRet3},
+                 {bfMatUtil, f.edtMatUtil3},   {bfSinal, f.edtSinal},
+                 {bfCCQ, f.edtCCQ},            {bfLatitude, f.edtLatitude3},
+                 {bfLongitude, f.edtLongitude3}, {bfDown1, f.edtDown5},
+                 {bfUp1, f.edtUp5},            {bfDown2, f.edtDown6},
+                 {bfUp2, f.edtUp6},            {bfMedia, f.edtMedia3},
+                 {bfObs, f.edtObs3}}),
+        f.memBaixa3,
+        f.btnBaixa3,
+        &TfrmMain::btnBaixa3Click,
+        f.edtLimparCampos3,
+        &TfrmMain::edtLimparCampos3Click,
+    };
+
+    for (const ServicePage& page : pages)
+        Connect(page);
+    connect(f.btnTrocar, &QPushButton::clicked, this, &TfrmMain::btnTrocarClick);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+// Connected after setupUi, so the buttons checked by the form do not fire.
+void TfrmMain::Connect(const ServicePage& page)
+{
+    for (const KindButton& kind : page.kinds) {
+        connect(kind.button, &QRadioButton::toggled, this, [this, handler = kind.selected](bool on) {
+            if (on)
+                (this->*handler)();
+        });
+    }
+    connect(page.baixa, &QPushButton::clicked, this, page.baixaClicked);
+    connect(page.limpar, &QPushButton::clicked, this, page.limparClicked);
+}
+
+void TfrmMain::rdbInstMudClick() { ApplyKind(pages[tabFTTH], skInstMud); }
+void TfrmMain::rdbManuClick() { ApplyKind(pages[tabFTTH], skManu); }
+void TfrmMain::rdbInstMud2Click() { ApplyKind(pages[tabPAC], skInstMud); }
+void TfrmMain::rdbManu2Click() { ApplyKind(pages[tabPAC], skManu); }
+void TfrmMain::rdbCanc2Click() { ApplyKind(pages[tabPAC], skCanc); }
+void TfrmMain::rdbInstMud3Click() { ApplyKind(pages[tabRADIO], skInstMud); }
+void TfrmMain::rdbManu3Click() { ApplyKind(pages[tabRADIO], skManu); }
+void TfrmMain::rdbCanc3Click() { ApplyKind(pages[tabRADIO], skCanc); }
+void TfrmMain::btnBaixaClick() { ComposeClosingText(pages[tabFTTH]); }
+void TfrmMain::btnBaixa2Click() { ComposeClosingText(pages[tabPAC]); }
+void TfrmMain::btnBaixa3Click() { ComposeClosingText(pages[tabRADIO]); }
+void TfrmMain::btnLimparCamposClick() { ConfirmAndClear(pages[tabFTTH]); }
+void TfrmMain::btnLimparCampos2Click() { ConfirmAndClear(pages[tabPAC]); }
+void TfrmMain::edtLimparCampos3Click() { ConfirmAndClear(pages[tabRADIO]); }
+
+void TfrmMain::ApplyKind(const ServicePage& page, TServiceKind kind)
+{
+    const std::vector<TFieldRule> rules = ApplyServiceKind(page.tab, kind);
+    for (const TFieldRule& rule : rules)
+        page.edits[rule.Field]->setEnabled(rule.State.Enabled);
+    for (const TFieldRule& rule : rules) {
+        if (rule.State.Clear)
+            page.edits[rule.Field]->clear();
+    }
+}
+
+void TfrmMain::ComposeClosingText(const ServicePage& page)
+{
+    TServiceKind kind = skInstMud;
+    for (const KindButton& k : page.kinds) {
+        if (k.button->isChecked())
+            kind = k.kind;
+    }
+    TBaixaFields fields;
+    for (TBaixaField field : TabFields(page.tab))
+        FieldText(fields, field) = page.edits[field]->text().toStdU16String();
+
+    page.box->clear();
+    for (const Text& line : ComposeBaixa(page.tab, kind, fields))
+        page.box->appendPlainText(ToQt(line));
+}
+
+void TfrmMain::ConfirmAndClear(const ServicePage& page)
+{
+    QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("Limpar todos os campos?"),
+                         QMessageBox::Yes | QMessageBox::Cancel, this);
+    question.setDefaultButton(QMessageBox::Yes);
+    question.setEscapeButton(QMessageBox::Cancel);
+    if (question.exec() != QMessageBox::Yes)
+        return;
+
+    for (TBaixaField field : ClearFields(page.tab))
+        page.edits[field]->clear();
+    page.box->clear();
+}
+
+void TfrmMain::btnTrocarClick()
+{
+    ui->edtMAC2->setText(ToQt(ConvertMAC(ui->edtMAC1->text().toStdU16String())));
+}
