@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "FontSubstitutes.h"
+#include "Appearance.h"
 #include "Main.h"
 
 int main(int argc, char* argv[])
@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
         icon.addFile(QStringLiteral(":/icons/quintaro-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
-    InstallFontSubstitutes();
+    InstallAppearance();
 
     TfrmMain frmMain;
     frmMain.show();

@@ -1,0 +1,440 @@
+// The window as the form lays it out: every control's kind, place, size and
+// caption, the properties the controls start with, and captions that fit.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <climits>
+
+#include "Appearance.h"
+#include "Main.h"
+
+namespace {
+
+struct Control {
+    const char* name;
+    const char* kind;
+    const char* parent;
+    QRect geometry;
+    const char* caption;  // text, title or nothing
+};
+
+const Control kServicePages[] = {
+    // FTTH
+    {"rdbInstMud", "QRadioButton", "pgFTTH", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu", "QRadioButton", "pgFTTH", {145, 3, 100, 17}, "Manutenção"},
+    {"edtTecnico", "QLineEdit", "pgFTTH", {3, 40, 350, 21}, ""},
+    {"edtMatRet", "QLineEdit", "pgFTTH", {3, 80, 350, 21}, ""},
+    {"edtMatUtil", "QLineEdit", "pgFTTH", {3, 120, 350, 21}, ""},
+    {"edtPAC", "QLineEdit", "pgFTTH", {3, 160, 75, 21}, ""},
+    {"edtPorta", "QLineEdit", "pgFTTH", {99, 160, 75, 21}, ""},
+    {"GroupBox1", "QGroupBox", "pgFTTH", {3, 187, 350, 67}, "Luz"},
+    {"edtLuzPoste", "QLineEdit", "GroupBox1", {6, 34, 75, 21}, ""},
+    {"edtLuzInterna", "QLineEdit", "GroupBox1", {99, 34, 75, 21}, ""},
+    {"edtLuzSistema", "QLineEdit", "GroupBox1", {195, 34, 75, 21}, ""},
+    {"GroupBox2", "QGroupBox", "pgFTTH", {3, 260, 350, 70}, "Coordenadas"},
+    {"edtLatitude", "QLineEdit", "GroupBox2", {7, 34, 150, 21}, ""},
+    {"edtLongitude", "QLineEdit", "GroupBox2", {192, 34, 150, 21}, ""},
+    {"GroupBox3", "QGroupBox", "pgFTTH", {3, 336, 350, 133}, "Teste de Velocidade"},
+    {"edtDown1", "QLineEdit", "GroupBox3", {7, 26, 150, 21}, ""},
+    {"edtUp1", "QLineEdit", "GroupBox3", {192, 26, 150, 21}, ""},
+    {"edtDown2", "QLineEdit", "GroupBox3", {7, 66, 150, 21}, ""},
+    {"edtUp2", "QLineEdit", "GroupBox3", {192, 66, 150, 21}, ""},
+    {"edtMedia", "QLineEdit", "GroupBox3", {7, 106, 150, 21}, ""},
+    {"edtObs", "QLineEdit", "pgFTTH", {3, 490, 350, 21}, ""},
+    {"btnBaixa", "QPushButton", "pgFTTH", {63, 517, 98, 25}, "Baixa"},
+    {"btnLimparCampos", "QPushButton", "pgFTTH", {195, 517, 98, 25}, "Limpar Campos"},
+    {"memBaixa", "QPlainTextEdit", "pgFTTH", {367, 40, 350, 473}, ""},
+    // PAC
+    {"rdbInstMud2", "QRadioButton", "pgPAC", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu2", "QRadioButton", "pgPAC", {145, 3, 100, 17}, "Manutenção"},
+    {"rdbCanc2", "QRadioButton", "pgPAC", {259, 3, 100, 17}, "Cancelamento"},
+    {"edtTecnico2", "QLineEdit", "pgPAC", {3, 40, 350, 21}, ""},
+    {"edtMatRet2", "QLineEdit", "pgPAC", {3, 80, 350, 21}, ""},
+    {"edtMatUtil2", "QLineEdit", "pgPAC", {3, 120, 350, 21}, ""},
+    {"edtPAC2", "QLineEdit", "pgPAC", {3, 160, 75, 21}, ""},
+    {"edtPorta2", "QLineEdit", "pgPAC", {99, 160, 75, 21}, ""},
+    {"GroupBox4", "QGroupBox", "pgPAC", {3, 187, 350, 70}, "Coordenadas"},
+    {"edtLatitude2", "QLineEdit", "GroupBox4", {7, 34, 150, 21}, ""},
+    {"edtLongitude2", "QLineEdit", "GroupBox4", {192, 34, 150, 21}, ""},
+    {"GroupBox6", "QGroupBox", "pgPAC", {3, 263, 350, 133}, "Teste de Velocidade"},
+    {"edtDown3", "QLineEdit", "GroupBox6", {7, 26, 150, 21}, ""},
+    {"edtUp3", "QLineEdit", "GroupBox6", {192, 26, 150, 21}, ""},
+    {"edtDown4", "QLineEdit", "GroupBox6", {7, 66, 150, 21}, ""},
+    {"edtUp4", "QLineEdit", "GroupBox6", {192, 66, 150, 21}, ""},
+    {"edtMedia2", "QLineEdit", "GroupBox6", {7, 106, 150, 21}, ""},
+    {"edtObs2", "QLineEdit", "pgPAC", {3, 417, 350, 21}, ""},
+    {"btnBaixa2", "QPushButton", "pgPAC", {63, 444, 98, 25}, "Baixa"},
+    {"btnLimparCampos2", "QPushButton", "pgPAC", {195, 444, 98, 25}, "Limpar Campos"},
+    {"memBaixa2", "QPlainTextEdit", "pgPAC", {367, 40, 350, 398}, ""},
+    // RÁDIO
+    {"rdbInstMud3", "QRadioButton", "pgRADIO", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu3", "QRadioButton", "pgRADIO", {145, 3, 100, 17}, "Manutenção"},
+    {"rdbCanc3", "QRadioButton", "pgRADIO", {259, 3, 100, 17}, "Cancelamento"},
+    {"edtTecnico3", "QLineEdit", "pgRADIO", {3, 40, 350, 21}, ""},
+    {"edtMatRet3", "QLineEdit", "pgRADIO", {3, 80, 350, 21}, ""},
+    {"edtMatUtil3", "QLineEdit", "pgRADIO", {3, 120, 350, 21}, ""},
+    {"edtSinal", "QLineEdit", "pgRADIO", {3, 160, 75, 21}, ""},
+    {"edtCCQ", "QLineEdit", "pgRADIO", {99, 160, 75, 21}, ""},
+    {"GroupBox7", "QGroupBox", "pgRADIO", {3, 187, 350, 70}, "Coordenadas"},
+    {"edtLatitude3", "QLineEdit", "GroupBox7", {7, 34, 150, 21}, ""},
+    {"edtLongitude3", "QLineEdit", "GroupBox7", {192, 34, 150, 21}, ""},
+    {"GroupBox9", "QGroupBox", "pgRADIO", {3, 263, 350, 133}, "Teste de Velocidade"},
+    {"edtDown5", "QLineEdit", "GroupBox9", {7, 26, 150, 21}, ""},
+    {"edtUp5", "QLineEdit", "GroupBox9", {192, 26, 150, 21}, ""},
+    {"edtDown6", "QLineEdit", "GroupBox9", {7, 66, 150, 21}, ""},
+    {"edtUp6", "QLineEdit", "GroupBox9", {192, 66, 150, 21}, ""},
+    {"edtMedia3", "QLineEdit", "GroupBox9", {7, 106, 150, 21}, ""},
+    {"edtObs3", "QLineEdit", "pgRADIO", {3, 417, 350, 21}, ""},
+    {"btnBaixa3", "QPushButton", "pgRADIO", {63, 444, 98, 25}, "Baixa"},
+    {"edtLimparCampos3", "QPushButton", "pgRADIO", {195, 444, 98, 25}, "Limpar Campos"},
+    {"memBaixa3", "QPlainTextEdit", "pgRADIO", {367, 40, 350, 398}, ""},
+    // MAC
+    {"Label26", "QLabel", "pgMAC", {256, 208, -1, -1}, "MAC ANM:"},
+    {"edtMAC1", "QLineEdit", "pgMAC", {256, 227, 217, 27}, ""},
+    {"Label27", "QLabel", "pgMAC", {256, 272, -1, -1}, "MAC CAD:"},
+    {"edtMAC2", "QLineEdit", "pgMAC", {256, 291, 217, 27}, ""},
+    {"btnTrocar", "QPushButton", "pgMAC", {320, 332, 75, 25}, "Trocar"},
+};
+
+struct Label {
+    const char* parent;
+    QPoint position;
+    const char* caption;
+};
+
+const Label kFieldLabels[] = {
+    {"pgFTTH", {3, 26}, "Técnico Responsável:"},
+    {"pgFTTH", {3, 67}, "Material Retirado:"},
+    {"pgFTTH", {3, 107}, "Material Utilizado:"},
+    {"pgFTTH", {3, 147}, "PAC:"},
+    {"pgFTTH", {99, 147}, "Porta:"},
+    {"GroupBox1", {6, 20}, "Luz Poste:"},
+    {"GroupBox1", {99, 20}, "Luz Interna:"},
+    {"GroupBox1", {195, 20}, "Luz Sistema:"},
+    {"GroupBox2", {7, 20}, "Latitude (-22):"},
+    {"GroupBox2", {192, 20}, "Longitude (-47):"},
+    {"GroupBox3", {7, 12}, "Download 1:"},
+    {"GroupBox3", {192, 12}, "Upload 1:"},
+    {"GroupBox3", {7, 52}, "Download 2:"},
+    {"GroupBox3", {192, 53}, "Upload 2:"},
+    {"GroupBox3", {7, 93}, "Média:"},
+    {"pgFTTH", {3, 475}, "Observações:"},
+    {"pgFTTH", {367, 26}, "Conclusão:"},
+
+    {"pgPAC", {3, 26}, "Técnico Responsável:"},
+    {"pgPAC", {3, 67}, "Material Retirado:"},
+    {"pgPAC", {3, 107}, "Material Utilizado:"},
+    {"pgPAC", {3, 147}, "PAC:"},
+    {"pgPAC", {99, 147}, "Porta:"},
+    {"GroupBox4", {7, 20}, "Latitude (-22):"},
+    {"GroupBox4", {192, 20}, "Longitude (-47):"},
+    {"GroupBox6", {7, 12}, "Download 1:"},
+    {"GroupBox6", {192, 12}, "Upload 1:"},
+    {"GroupBox6", {7, 52}, "Download 2:"},
+    {"GroupBox6", {192, 53}, "Upload 2:"},
+    {"GroupBox6", {7, 93}, "Média:"},
+    {"pgPAC", {3, 402}, "Observações:"},
+    {"pgPAC", {367, 26}, "Conclusão:"},
+
+    {"pgRADIO", {3, 26}, "Técnico Responsável:"},
+    {"pgRADIO", {3, 67}, "Material Retirado:"},
+    {"pgRADIO", {3, 107}, "Material Utilizado:"},
+    {"pgRADIO", {3, 147}, "Sinal:"},
+    {"pgRADIO", {99, 147}, "CCQ:"},
+    {"GroupBox7", {7, 20}, "Latitude (-22):"},
+    {"GroupBox7", {192, 20}, "Longitude (-47):"},
+    {"GroupBox9", {7, 12}, "Download 1:"},
+    {"GroupBox9", {192, 12}, "Upload 1:"},
+    {"GroupBox9", {7, 52}, "Download 2:"},
+    {"GroupBox9", {192, 53}, "Upload 2:"},
+    {"GroupBox9", {7, 93}, "Média:"},
+    {"pgRADIO", {3, 402}, "Observações:"},
+    {"pgRADIO", {367, 26}, "Conclusão:"},
+};
+
+QString CaptionOf(const QWidget* w)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    return {};
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+    TfrmMain* window = nullptr;
+
+    template <typename T = QWidget>
+    T* Find(const char* name)
+    {
+        return window->findChild<T*>(QString::fromUtf8(name));
+    }
+
+    // Where a caption does not fit, the names of the controls that cut it.
+    QStringList ClippedCaptions();
+
+private slots:
+    void initTestCase()
+    {
+        InstallAppearance();
+        window = new TfrmMain;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanupTestCase() { delete window; }
+
+    void windowFrame();
+    void pages();
+    void controls_data();
+    void controls();
+    void fieldLabels();
+    void editsStartEmptyEnabledAndUnlimited();
+    void closingBoxesAreReadOnlyWrappingAndWithoutScrollBars();
+    void buttonsAnswerEnterOnlyWhenFocused();
+    void macPageFonts();
+    void everyOtherControlUsesTheWindowFont();
+    void captionsFit();
+};
+
+void FormTest::windowFrame()
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("Quintaro"));
+    QCOMPARE(window->size(), QSize(751, 602));
+    QCOMPARE(window->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(window->font().pointSize(), 8);
+    QVERIFY(!window->font().bold() && !window->font().italic());
+    // Sizeable, with minimize and maximize.
+    QVERIFY(window->minimumSize().width() < 751 && window->maximumSize().width() > 751);
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::Window));
+    QVERIFY(!flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QVERIFY(window->layout() == nullptr);
+}
+
+void FormTest::pages()
+{
+    auto* tabs = Find<QTabWidget>("PageControl");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->parentWidget(), window);
+    QCOMPARE(tabs->geometry(), QRect(8, 8, 737, 586));
+    QCOMPARE(tabs->count(), 4);
+    const char* names[] = {"pgFTTH", "pgPAC", "pgRADIO", "pgMAC"};
+    const char* captions[] = {"FTTH", "PAC", "RÁDIO", "MAC"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(tabs->widget(i)->objectName(), QString::fromUtf8(names[i]));
+        QCOMPARE(tabs->tabText(i), QString::fromUtf8(captions[i]));
+        QVERIFY(tabs->tabIcon(i).isNull());
+    }
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("pgFTTH"));
+    // The page control is the window's only child widget.
+    QCOMPARE(window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+
+    // Nothing follows the window's size.
+    window->resize(1000, 800);
+    QCOMPARE(tabs->geometry(), QRect(8, 8, 737, 586));
+    QCOMPARE(Find("memBaixa")->geometry(), QRect(367, 40, 350, 473));
+    window->resize(751, 602);
+}
+
+void FormTest::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    for (const Control& c : kServicePages) {
+        QTest::newRow(c.name) << QString::fromUtf8(c.kind) << QString::fromUtf8(c.parent) << c.geometry
+                              << QString::fromUtf8(c.caption);
+    }
+}
+
+void FormTest::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    QWidget* w = Find(QTest::currentDataTag());
+    QVERIFY2(w, "no control of that name");
+    QCOMPARE(QString::fromUtf8(w->metaObject()->className()), kind);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QCOMPARE(w->pos(), geometry.topLeft());
+    if (geometry.width() > 0)
+        QCOMPARE(w->size(), geometry.size());
+    QCOMPARE(CaptionOf(w), caption);
+}
+
+void FormTest::fieldLabels()
+{
+    for (const Label& expected : kFieldLabels) {
+        const QString where = QStringLiteral("%1 at %2,%3")
+                                  .arg(QString::fromUtf8(expected.parent))
+                                  .arg(expected.position.x())
+                                  .arg(expected.position.y());
+        QWidget* parent = Find(expected.parent);
+        QVERIFY2(parent, qPrintable(where));
+        const QLabel* found = nullptr;
+        for (const QLabel* label : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->pos() == expected.position)
+                found = label;
+        }
+        QVERIFY2(found, qPrintable(where));
+        QCOMPARE(found->text(), QString::fromUtf8(expected.caption));
+        QVERIFY2(found->objectName().startsWith(QStringLiteral("Label")), qPrintable(where));
+    }
+}
+
+void FormTest::editsStartEmptyEnabledAndUnlimited()
+{
+    const auto edits = window->findChildren<QLineEdit*>();
+    QCOMPARE(edits.size(), 16 + 13 + 13 + 2);
+    for (const QLineEdit* edit : edits) {
+        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+        QVERIFY2(edit->isEnabled(), qPrintable(edit->objectName()));
+        QCOMPARE(edit->maxLength(), INT_MAX);
+        QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+        QVERIFY(edit->validator() == nullptr && edit->inputMask().isEmpty());
+        QCOMPARE(edit->isReadOnly(), edit->objectName() == QStringLiteral("edtMAC2"));
+    }
+    for (const char* name : {"rdbInstMud", "rdbInstMud2", "rdbInstMud3"})
+        QVERIFY(Find<QRadioButton>(name)->isChecked());
+    for (const char* name : {"rdbManu", "rdbManu2", "rdbCanc2", "rdbManu3", "rdbCanc3"})
+        QVERIFY(!Find<QRadioButton>(name)->isChecked());
+}
+
+void FormTest::closingBoxesAreReadOnlyWrappingAndWithoutScrollBars()
+{
+    for (const char* name : {"memBaixa", "memBaixa2", "memBaixa3"}) {
+        auto* box = Find<QPlainTextEdit>(name);
+        QVERIFY(box->isReadOnly());
+        QVERIFY(box->toPlainText().isEmpty());
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // Selectable by keyboard too, so the text can be copied without a mouse.
+        QVERIFY(box->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        QVERIFY(box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(!box->textInteractionFlags().testFlag(Qt::TextEditable));
+        QVERIFY(box->tabChangesFocus());
+    }
+}
+
+void FormTest::buttonsAnswerEnterOnlyWhenFocused()
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        QVERIFY2(button->autoDefault(), qPrintable(button->objectName()));
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+    }
+}
+
+void FormTest::macPageFonts()
+{
+    for (const char* name : {"Label26", "Label27", "edtMAC1", "edtMAC2"}) {
+        QWidget* w = Find(name);
+        w->ensurePolished();
+        QCOMPARE(w->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w->font().pixelSize(), QString::fromUtf8(name).startsWith(QStringLiteral("Label")) ? 13 : 16);
+        QVERIFY(!w->font().bold() && !w->font().italic());
+    }
+}
+
+void FormTest::everyOtherControlUsesTheWindowFont()
+{
+    const QStringList own = {"Label26", "Label27", "edtMAC1", "edtMAC2"};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (own.contains(w->objectName()) || w->objectName().startsWith(QStringLiteral("qt_")))
+            continue;
+        w->ensurePolished();
+        QVERIFY2(w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
+                 qPrintable(w->objectName() + QStringLiteral(": ") + w->font().toString()));
+    }
+}
+
+QStringList FormTest::ClippedCaptions()
+{
+    QStringList clipped;
+    auto* tabs = Find<QTabWidget>("PageControl");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+
+        for (QLabel* label : tabs->widget(i)->findChildren<QLabel*>()) {
+            const QSize need = label->sizeHint();
+            if (need.width() > label->width() || need.height() > label->height())
+                clipped << label->objectName();
+        }
+        for (QRadioButton* radio : tabs->widget(i)->findChildren<QRadioButton*>()) {
+            QStyleOptionButton opt;
+            opt.initFrom(radio);
+            opt.text = radio->text();
+            const QRect room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, radio);
+            const QSize need = radio->fontMetrics().size(Qt::TextShowMnemonic, radio->text());
+            if (need.width() > room.width() || need.height() > radio->height())
+                clipped << radio->objectName();
+        }
+        for (QPushButton* button : tabs->widget(i)->findChildren<QPushButton*>()) {
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            opt.text = button->text();
+            opt.features = QStyleOptionButton::AutoDefaultButton;
+            const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+            const QSize need = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            if (need.width() > room.width() || need.height() > room.height())
+                clipped << button->objectName();
+        }
+        for (QGroupBox* group : tabs->widget(i)->findChildren<QGroupBox*>()) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(group);
+            opt.text = group->title();
+            opt.textAlignment = group->alignment();
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect room = group->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                              QStyle::SC_GroupBoxLabel, group);
+            const int need = group->fontMetrics().horizontalAdvance(group->title());
+            if (need > room.width() || room.right() >= group->width())
+                clipped << group->objectName();
+        }
+        for (QLineEdit* edit : tabs->widget(i)->findChildren<QLineEdit*>()) {
+            // Two pixels of frame above and below the text.
+            if (edit->fontMetrics().height() + 4 > edit->height())
+                clipped << edit->objectName();
+        }
+    }
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (bar->fontMetrics().horizontalAdvance(bar->tabText(i)) > bar->tabRect(i).width() ||
+            bar->tabRect(i).right() >= tabs->width())
+            clipped << tabs->widget(i)->objectName() + QStringLiteral(" tab");
+    }
+    tabs->setCurrentIndex(0);
+    return clipped;
+}
+
+void FormTest::captionsFit()
+{
+    qInfo() << "window font resolves to" << QFontInfo(window->font()).family();
+    const QStringList clipped = ClippedCaptions();
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
