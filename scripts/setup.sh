@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     googletest libgtest-dev
     fontconfig fonts-dejavu-core fonts-dejavu-extra
+    binutils-mingw-w64-x86-64
 )
 
 missing=()

@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTextOption>
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "logic/field_rules.h"
 #include "logic/mac.h"
@@ -30,6 +32,25 @@ std::array<QLineEdit*, kBaixaFieldCount> EditsOf(
 QString ToQt(const Text& text)
 {
     return QString::fromStdU16String(text);
+}
+
+// Breaking lines at word boundaries costs Qt time in proportion to the whole
+// unbroken run for every wrapped line, which freezes the window for a minute
+// on a pasted run of a million characters. Past this length, lines are broken
+// anywhere instead.
+constexpr qsizetype kLongestRunWrappedAtWords = 2000;
+
+bool HasLongUnbrokenRun(const std::vector<Text>& lines)
+{
+    for (const Text& line : lines) {
+        qsizetype run = 0;
+        for (char16_t c : line) {
+            run = QChar::isSpace(c) ? 0 : run + 1;
+            if (run > kLongestRunWrappedAtWords)
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -151,8 +172,11 @@ void TfrmMain::ComposeClosingText(const ServicePage& page)
     for (TBaixaField field : TabFields(page.tab))
         FieldText(fields, field) = page.edits[field]->text().toStdU16String();
 
+    const std::vector<Text> lines = ComposeBaixa(page.tab, kind, fields);
+    page.box->setWordWrapMode(HasLongUnbrokenRun(lines) ? QTextOption::WrapAnywhere
+                                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
     page.box->clear();
-    for (const Text& line : ComposeBaixa(page.tab, kind, fields))
+    for (const Text& line : lines)
         page.box->appendPlainText(ToQt(line));
 }
 

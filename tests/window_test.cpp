@@ -1,0 +1,593 @@
+// The window at work: what each click, key and answer does to its pages.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "Appearance.h"
+#include "Main.h"
+
+namespace {
+
+const char* const kPages[] = {"pgFTTH", "pgPAC", "pgRADIO", "pgMAC"};
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> window;
+
+    template <typename T = QWidget>
+    T* Find(const QString& name)
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    QTabWidget* Tabs() { return Find<QTabWidget>(QStringLiteral("PageControl")); }
+
+    void ShowPage(const QString& page)
+    {
+        Tabs()->setCurrentWidget(Find(page));
+        QApplication::processEvents();
+    }
+
+    // Everything a page holds, one line per control, for comparing before
+    // and after.
+    QStringList Snapshot(const QString& page)
+    {
+        QStringList lines;
+        for (QWidget* w : Find(page)->findChildren<QWidget*>()) {
+            const QString state = w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                lines << w->objectName() + QLatin1Char(' ') + state + QLatin1Char(' ') + edit->text();
+            else if (auto* radio = qobject_cast<QRadioButton*>(w))
+                lines << w->objectName() + (radio->isChecked() ? QStringLiteral(" checked") : QString());
+            else if (auto* box = qobject_cast<QPlainTextEdit*>(w))
+                lines << w->objectName() + QLatin1Char(' ') + box->toPlainText();
+        }
+        return lines;
+    }
+
+    QStringList OtherPages(const QString& page)
+    {
+        QStringList all;
+        for (const char* other : kPages) {
+            if (page != QLatin1String(other))
+                all << Snapshot(QString::fromUtf8(other));
+        }
+        return all;
+    }
+
+    // Every edit of the page holds its own name.
+    void FillWithNames(const QString& page)
+    {
+        for (QLineEdit* edit : Find(page)->findChildren<QLineEdit*>())
+            edit->setText(edit->objectName());
+    }
+
+    void Click(const QString& name)
+    {
+        QWidget* w = Find(name);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    }
+
+    // Runs `answer` on the confirmation box that the next action opens.
+    void AnswerConfirmation(std::function<void(QMessageBox*)> answer)
+    {
+        QTimer::singleShot(0, this, [answer = std::move(answer)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY2(box, "no confirmation box is open");
+            QCOMPARE(box->icon(), QMessageBox::Question);
+            QCOMPARE(box->text(), QStringLiteral("Limpar todos os campos?"));
+            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::Cancel);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+            answer(box);
+        });
+    }
+
+    // The page control takes the focus through its tab bar.
+    static QString FocusName()
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            return QStringLiteral("(none)");
+        if (qobject_cast<QTabWidget*>(w->parentWidget()) && w->objectName() == QStringLiteral("qt_tabwidget_tabbar"))
+            return w->parentWidget()->objectName();
+        return w->objectName();
+    }
+
+    QStringList TabWalk(const QString& page, int presses)
+    {
+        ShowPage(page);
+        Tabs()->setFocus(Qt::TabFocusReason);
+        QStringList visited = {FocusName()};
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << FocusName();
+        }
+        return visited;
+    }
+
+private slots:
+    void initTestCase() { InstallAppearance(); }
+    void init()
+    {
+        window = std::make_unique<TfrmMain>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void tabWalk_data();
+    void tabWalk();
+    void arrowKeysSelectTheNextKindAndTabStopsOnIt();
+    void kindRules_data();
+    void kindRules();
+    void kindRuleRunsWhenSelectedFromCode();
+    void baixaReadsEveryEditIntoItsField_data();
+    void baixaReadsEveryEditIntoItsField();
+    void baixaTwiceShowsTheTextOnce();
+    void kindChangeKeepsTheClosingText();
+    void limparAnsweredOtherThanYesChangesNothing_data();
+    void limparAnsweredOtherThanYesChangesNothing();
+    void limparAnsweredYesEmptiesThePageOnly_data();
+    void limparAnsweredYesEmptiesThePageOnly();
+    void enterPressesOnlyTheFocusedButtonAndEscapeNone();
+    void closingBoxCanBeCopiedButNotTyped();
+    void trocar_data();
+    void trocar();
+    void veryLongPastedTextIsKeptWhole();
+    void longLinesWrapAtTheBoxWidth();
+    void closesWithoutAsking();
+};
+
+void WindowTest::tabWalk_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("FTTH") << "pgFTTH"
+                          << QStringList{"PageControl", "rdbInstMud", "edtTecnico", "edtMatRet", "edtMatUtil",
+                                         "edtPAC", "edtPorta", "edtLuzPoste", "edtLuzInterna", "edtLuzSistema",
+                                         "edtLatitude", "edtLongitude", "edtDown1", "edtUp1", "edtDown2",
+                                         "edtUp2", "edtMedia", "edtObs", "btnBaixa", "btnLimparCampos",
+                                         "memBaixa", "PageControl"};
+    QTest::newRow("PAC") << "pgPAC"
+                         << QStringList{"PageControl", "rdbInstMud2", "edtTecnico2", "edtMatRet2", "edtMatUtil2",
+                                        "edtPAC2", "edtPorta2", "edtLatitude2", "edtLongitude2", "edtDown3",
+                                        "edtUp3", "edtDown4", "edtUp4", "edtMedia2", "edtObs2", "btnBaixa2",
+                                        "btnLimparCampos2", "memBaixa2", "PageControl"};
+    QTest::newRow("RÁDIO") << "pgRADIO"
+                           << QStringList{"PageControl", "rdbInstMud3", "edtTecnico3", "edtMatRet3",
+                                          "edtMatUtil3", "edtSinal", "edtCCQ", "edtLatitude3",
+                                          "edtLongitude3", "edtDown5", "edtUp5", "edtDown6", "edtUp6",
+                                          "edtMedia3", "edtObs3", "btnBaixa3", "edtLimparCampos3",
+                                          "memBaixa3", "PageControl"};
+    QTest::newRow("MAC") << "pgMAC" << QStringList{"PageControl", "edtMAC1", "edtMAC2", "btnTrocar", "PageControl"};
+}
+
+// Tab visits the page's controls in the form's order; of a page's kinds only
+// the selected one is a stop.
+void WindowTest::tabWalk()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, order);
+    QCOMPARE(TabWalk(page, order.size() - 1), order);
+}
+
+void WindowTest::arrowKeysSelectTheNextKindAndTabStopsOnIt()
+{
+    ShowPage(QStringLiteral("pgPAC"));
+    FillWithNames(QStringLiteral("pgPAC"));
+    Find(QStringLiteral("rdbInstMud2"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(Find<QRadioButton>(QStringLiteral("rdbManu2"))->isChecked());
+    QVERIFY(!Find(QStringLiteral("edtLatitude2"))->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(Find<QRadioButton>(QStringLiteral("rdbCanc2"))->isChecked());
+    QVERIFY(!Find(QStringLiteral("edtMatUtil2"))->isEnabled());
+
+    const QStringList walk = TabWalk(QStringLiteral("pgPAC"), 2);
+    QCOMPARE(walk, (QStringList{"PageControl", "rdbCanc2", "edtTecnico2"}));
+}
+
+void WindowTest::kindRules_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QStringList>("disabled");
+    const QStringList cancelledPAC = {"edtMatUtil2", "edtLatitude2", "edtLongitude2", "edtDown3",
+                                      "edtUp3",      "edtDown4",     "edtUp4",        "edtMedia2"};
+    const QStringList cancelledRADIO = {"edtMatUtil3", "edtLatitude3", "edtLongitude3", "edtDown5",
+                                        "edtUp5",      "edtDown6",     "edtUp6",        "edtMedia3"};
+    QTest::newRow("FTTH maintenance") << "pgFTTH" << "rdbManu" << "rdbInstMud"
+                                      << QStringList{"edtLatitude", "edtLongitude"};
+    QTest::newRow("PAC maintenance") << "pgPAC" << "rdbManu2" << "rdbInstMud2"
+                                     << QStringList{"edtLatitude2", "edtLongitude2"};
+    QTest::newRow("PAC cancellation") << "pgPAC" << "rdbCanc2" << "rdbInstMud2" << cancelledPAC;
+    QTest::newRow("RÁDIO maintenance") << "pgRADIO" << "rdbManu3" << "rdbInstMud3"
+                                       << QStringList{"edtLatitude3", "edtLongitude3"};
+    QTest::newRow("RÁDIO cancellation") << "pgRADIO" << "rdbCanc3" << "rdbInstMud3" << cancelledRADIO;
+}
+
+// Selecting a kind disables and empties the fields it has no use for, and
+// nothing else: other fields keep their text, the closing box keeps its
+// text, other pages are untouched. Going back enables all again, empty.
+void WindowTest::kindRules()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, kind);
+    QFETCH(QString, back);
+    QFETCH(QStringList, disabled);
+
+    ShowPage(page);
+    FillWithNames(page);
+    auto* box = Find(page)->findChild<QPlainTextEdit*>();
+    box->appendPlainText(QStringLiteral("composta antes"));
+    const QStringList others = OtherPages(page);
+
+    Click(kind);
+    for (QLineEdit* edit : Find(page)->findChildren<QLineEdit*>()) {
+        const bool off = disabled.contains(edit->objectName());
+        QCOMPARE(edit->isEnabled(), !off);
+        QCOMPARE(edit->text(), off ? QString() : edit->objectName());
+    }
+    QCOMPARE(box->toPlainText(), QStringLiteral("composta antes"));
+
+    Click(kind);  // selecting it again changes nothing
+    Click(back);
+    for (QLineEdit* edit : Find(page)->findChildren<QLineEdit*>()) {
+        QVERIFY(edit->isEnabled());
+        QCOMPARE(edit->text(), disabled.contains(edit->objectName()) ? QString() : edit->objectName());
+    }
+    QCOMPARE(box->toPlainText(), QStringLiteral("composta antes"));
+    QCOMPARE(OtherPages(page), others);
+}
+
+void WindowTest::kindRuleRunsWhenSelectedFromCode()
+{
+    FillWithNames(QStringLiteral("pgRADIO"));
+    Find<QRadioButton>(QStringLiteral("rdbCanc3"))->setChecked(true);
+    QVERIFY(!Find(QStringLiteral("edtDown5"))->isEnabled());
+    QVERIFY(Find<QLineEdit>(QStringLiteral("edtDown5"))->text().isEmpty());
+    // Signal and CCQ stay editable on a cancellation.
+    QVERIFY(Find(QStringLiteral("edtSinal"))->isEnabled());
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("edtCCQ"))->text(), QStringLiteral("edtCCQ"));
+}
+
+void WindowTest::baixaReadsEveryEditIntoItsField_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("FTTH") << "pgFTTH" << "btnBaixa"
+                          << "*****Instalação/Mudança*****\n"
+                             "Responsável: edtTecnico\n"
+                             "Material Retirado: edtMatRet\n"
+                             "Material Utilizado: edtMatUtil\n"
+                             "PAC: edtPAC\n"
+                             "Porta: edtPorta\n"
+                             "Luz Poste: -edtLuzPoste dBm\n"
+                             "Luz Interna: -edtLuzInterna dBm\n"
+                             "Luz Sistema: -edtLuzSistema dBm\n"
+                             "Download 1: edtDown1 Mb\n"
+                             "Upload 1: edtUp1 Mb\n"
+                             "Download 2: edtDown2 Mb\n"
+                             "Upload 2: edtUp2 Mb\n"
+                             "Média: edtMedia MS\n"
+                             "Latitude: -22.edtLatitude\n"
+                             "Longitude: -47.edtLongitude\n"
+                             "Observações: edtObs";
+    QTest::newRow("PAC") << "pgPAC" << "btnBaixa2"
+                         << "*****Instalação/Mudança*****\n"
+                            "Responsável: edtTecnico2\n"
+                            "Material Retirado: edtMatRet2\n"
+                            "Material Utilizado: edtMatUtil2\n"
+                            "PAC: edtPAC2\n"
+                            "Porta: edtPorta2\n"
+                            "Download 1: edtDown3 Mb\n"
+                            "Upload 1: edtUp3 Mb\n"
+                            "Download 2: edtDown4 Mb\n"
+                            "Upload 2: edtUp4 Mb\n"
+                            "Média: edtMedia2 MS\n"
+                            "Latitude: -22.edtLatitude2\n"
+                            "Longitude: -47.edtLongitude2\n"
+                            "Observações: edtObs2";
+    QTest::newRow("RÁDIO") << "pgRADIO" << "btnBaixa3"
+                           << "*****Instalação/Mudança*****\n"
+                              "Responsável: edtTecnico3\n"
+                              "Material Retirado: edtMatRet3\n"
+                              "Material Utilizado: edtMatUtil3\n"
+                              "Sinal: edtSinal dBm\n"
+                              "CCQ: edtCCQ %\n"
+                              "Download 1: edtDown5 Mb\n"
+                              "Upload 1: edtUp5 Mb\n"
+                              "Download 2: edtDown6 Mb\n"
+                              "Upload 2: edtUp6 Mb\n"
+                              "Média: edtMedia3 MS\n"
+                              "Latitude: -22.edtLatitude3\n"
+                              "Longitude: -47.edtLongitude3\n"
+                              "Observações: edtObs3";
+}
+
+void WindowTest::baixaReadsEveryEditIntoItsField()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    ShowPage(page);
+    FillWithNames(page);
+    const QStringList others = OtherPages(page);
+    Click(button);
+    QCOMPARE(Find(page)->findChild<QPlainTextEdit*>()->toPlainText(), text);
+    QCOMPARE(Find(page)->findChild<QPlainTextEdit*>()->blockCount(), text.count(QLatin1Char('\n')) + 1);
+    QCOMPARE(OtherPages(page), others);
+}
+
+void WindowTest::baixaTwiceShowsTheTextOnce()
+{
+    ShowPage(QStringLiteral("pgPAC"));
+    Click(QStringLiteral("rdbCanc2"));
+    Find<QLineEdit>(QStringLiteral("edtTecnico2"))->setText(QStringLiteral("Ana"));
+    Click(QStringLiteral("btnBaixa2"));
+    Click(QStringLiteral("btnBaixa2"));
+    QCOMPARE(Find<QPlainTextEdit>(QStringLiteral("memBaixa2"))->toPlainText(),
+             QStringLiteral("*****Cancelamento*****\nResponsável: Ana\nPAC: \nPorta: "));
+}
+
+void WindowTest::kindChangeKeepsTheClosingText()
+{
+    ShowPage(QStringLiteral("pgFTTH"));
+    Click(QStringLiteral("btnBaixa"));
+    auto* box = Find<QPlainTextEdit>(QStringLiteral("memBaixa"));
+    const QString composed = box->toPlainText();
+    QVERIFY(composed.startsWith(QStringLiteral("*****Instalação/Mudança*****\n")));
+    Click(QStringLiteral("rdbManu"));
+    QCOMPARE(box->toPlainText(), composed);
+    Click(QStringLiteral("btnBaixa"));
+    QVERIFY(box->toPlainText().startsWith(QStringLiteral("*****Manutenção*****\n")));
+}
+
+void WindowTest::limparAnsweredOtherThanYesChangesNothing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Cancel clicked") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("box closed") << 2;
+}
+
+void WindowTest::limparAnsweredOtherThanYesChangesNothing()
+{
+    QFETCH(int, answer);
+    ShowPage(QStringLiteral("pgRADIO"));
+    FillWithNames(QStringLiteral("pgRADIO"));
+    Click(QStringLiteral("btnBaixa3"));
+    const QStringList before = Snapshot(QStringLiteral("pgRADIO"));
+
+    AnswerConfirmation([answer](QMessageBox* box) {
+        switch (answer) {
+        case 0: box->button(QMessageBox::Cancel)->click(); break;
+        case 1: QTest::keyClick(box, Qt::Key_Escape); break;
+        case 2: box->close(); break;
+        }
+    });
+    Click(QStringLiteral("edtLimparCampos3"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(Snapshot(QStringLiteral("pgRADIO")), before);
+}
+
+void WindowTest::limparAnsweredYesEmptiesThePageOnly_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("baixa");
+    QTest::addColumn<QString>("limpar");
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("FTTH maintenance, Yes clicked") << "pgFTTH" << "rdbManu" << "btnBaixa" << "btnLimparCampos" << false;
+    QTest::newRow("PAC cancellation, Enter") << "pgPAC" << "rdbCanc2" << "btnBaixa2" << "btnLimparCampos2" << true;
+    QTest::newRow("RÁDIO install, Yes clicked") << "pgRADIO" << "rdbInstMud3" << "btnBaixa3" << "edtLimparCampos3" << false;
+}
+
+// Yes empties every edit and the closing box of the page; the kind and the
+// enabled states stay, and no other page changes.
+void WindowTest::limparAnsweredYesEmptiesThePageOnly()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, kind);
+    QFETCH(QString, baixa);
+    QFETCH(QString, limpar);
+    QFETCH(bool, byEnter);
+
+    ShowPage(page);
+    Find<QRadioButton>(kind)->setChecked(true);
+    FillWithNames(page);  // disabled edits too: emptying covers every field
+    Click(baixa);
+    FillWithNames(QStringLiteral("pgMAC"));
+    const QStringList others = OtherPages(page);
+    QList<bool> enabled;
+    for (QLineEdit* edit : Find(page)->findChildren<QLineEdit*>())
+        enabled << edit->isEnabled();
+
+    AnswerConfirmation([byEnter](QMessageBox* box) {
+        if (byEnter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(QMessageBox::Yes)->click();
+    });
+    Click(limpar);
+
+    QList<bool> enabledAfter;
+    for (QLineEdit* edit : Find(page)->findChildren<QLineEdit*>()) {
+        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+        enabledAfter << edit->isEnabled();
+    }
+    QCOMPARE(enabledAfter, enabled);
+    QVERIFY(Find(page)->findChild<QPlainTextEdit*>()->toPlainText().isEmpty());
+    QVERIFY(Find<QRadioButton>(kind)->isChecked());
+    QCOMPARE(OtherPages(page), others);
+}
+
+void WindowTest::enterPressesOnlyTheFocusedButtonAndEscapeNone()
+{
+    ShowPage(QStringLiteral("pgFTTH"));
+    auto* box = Find<QPlainTextEdit>(QStringLiteral("memBaixa"));
+    auto* edit = Find<QLineEdit>(QStringLiteral("edtTecnico"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Rui"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(box->toPlainText().isEmpty());
+    QCOMPARE(edit->text(), QStringLiteral("Rui"));
+
+    Find(QStringLiteral("btnBaixa"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(box->toPlainText().contains(QStringLiteral("Responsável: Rui")));
+
+    box->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(box->toPlainText().contains(QStringLiteral("Responsável: Rui")));
+
+    ShowPage(QStringLiteral("pgMAC"));
+    Find<QLineEdit>(QStringLiteral("edtMAC1"))->setText(QStringLiteral("aa-bb"));
+    Find(QStringLiteral("btnTrocar"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("edtMAC2"))->text(), QStringLiteral("aa:bb"));
+}
+
+void WindowTest::closingBoxCanBeCopiedButNotTyped()
+{
+    ShowPage(QStringLiteral("pgPAC"));
+    Click(QStringLiteral("rdbCanc2"));
+    Click(QStringLiteral("btnBaixa2"));
+    auto* box = Find<QPlainTextEdit>(QStringLiteral("memBaixa2"));
+    const QString composed = box->toPlainText();
+
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("xyz"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), composed);
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), composed);
+}
+
+void WindowTest::trocar_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("converted");
+    QTest::newRow("dashes") << "A4-2B-8c-D0-e1-FF" << "A4:2B:8c:D0:e1:FF";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("colons already") << "a4:2b:8c:d0:e1:ff" << "a4:2b:8c:d0:e1:ff";
+    QTest::newRow("blanks kept") << " a4-2b " << " a4:2b ";
+}
+
+void WindowTest::trocar()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, converted);
+    ShowPage(QStringLiteral("pgMAC"));
+    FillWithNames(QStringLiteral("pgFTTH"));
+    const QStringList others = OtherPages(QStringLiteral("pgMAC"));
+    auto* anm = Find<QLineEdit>(QStringLiteral("edtMAC1"));
+    auto* cad = Find<QLineEdit>(QStringLiteral("edtMAC2"));
+    cad->setText(QStringLiteral("left over"));
+    anm->setText(typed);
+    Click(QStringLiteral("btnTrocar"));
+    QCOMPARE(cad->text(), converted);
+    QCOMPARE(anm->text(), typed);
+    QCOMPARE(OtherPages(QStringLiteral("pgMAC")), others);
+
+    // The result can be selected and copied, not typed over.
+    cad->setFocus();
+    QTest::keyClicks(cad, QStringLiteral("zz"));
+    QCOMPARE(cad->text(), converted);
+    if (!converted.isEmpty()) {
+        QTest::keyClick(cad, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(cad, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), converted);
+    }
+}
+
+// The edits have no length limit: a million characters pasted stay whole,
+// show whole in the closing text and convert whole.
+void WindowTest::veryLongPastedTextIsKeptWhole()
+{
+    const QString big = QString(999'990, QLatin1Char('7')) + QStringLiteral("-fim-");
+    QApplication::clipboard()->setText(big);
+
+    ShowPage(QStringLiteral("pgFTTH"));
+    auto* obs = Find<QLineEdit>(QStringLiteral("edtObs"));
+    obs->setFocus();
+    QTest::keyClick(obs, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(obs->text(), big);
+    Click(QStringLiteral("btnBaixa"));
+    QVERIFY(Find<QPlainTextEdit>(QStringLiteral("memBaixa"))->toPlainText().endsWith(QStringLiteral("\nObservações: ") + big));
+
+    ShowPage(QStringLiteral("pgMAC"));
+    auto* anm = Find<QLineEdit>(QStringLiteral("edtMAC1"));
+    anm->setFocus();
+    QTest::keyClick(anm, Qt::Key_V, Qt::ControlModifier);
+    Click(QStringLiteral("btnTrocar"));
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("edtMAC2"))->text(), QString(big).replace(QLatin1Char('-'), QLatin1Char(':')));
+}
+
+// A long line wraps at word boundaries, a word too long for the box breaks
+// anywhere, and nothing runs past the box's right edge.
+void WindowTest::longLinesWrapAtTheBoxWidth()
+{
+    ShowPage(QStringLiteral("pgFTTH"));
+    auto* box = Find<QPlainTextEdit>(QStringLiteral("memBaixa"));
+    auto* obs = Find<QLineEdit>(QStringLiteral("edtObs"));
+    const QString runs[] = {
+        QStringLiteral("cliente pediu para passar o cabo pelo forro da cozinha e fixar o roteador na parede"),
+        QString(300, QLatin1Char('x')),        // broken anywhere, words kept elsewhere
+        QString(5000, QLatin1Char('y')),       // long enough to break every line anywhere
+    };
+    for (const QString& run : runs) {
+        obs->setText(run);
+        Click(QStringLiteral("btnBaixa"));
+        QApplication::processEvents();
+        const QTextBlock last = box->document()->lastBlock();
+        QCOMPARE(last.text(), QStringLiteral("Observações: ") + run);
+        QTextLayout* layout = last.layout();
+        QVERIFY(layout->lineCount() > 1);
+        for (int i = 0; i < layout->lineCount(); ++i)
+            QVERIFY(layout->lineAt(i).naturalTextWidth() <= box->viewport()->width());
+    }
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+    obs->setText(runs[0]);
+    Click(QStringLiteral("btnBaixa"));
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void WindowTest::closesWithoutAsking()
+{
+    FillWithNames(QStringLiteral("pgFTTH"));
+    QVERIFY(window->close());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
