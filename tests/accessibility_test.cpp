@@ -1,0 +1,65 @@
+// A screen reader announces every field by the label written above it.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "Appearance.h"
+#include "Main.h"
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    // The caption of the label set straight above `field` in the form.
+    static QString CaptionAbove(const QWidget* field)
+    {
+        const QLabel* nearest = nullptr;
+        for (const QLabel* label :
+             field->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->x() == field->x() && label->y() < field->y() && (!nearest || label->y() > nearest->y()))
+                nearest = label;
+        }
+        return nearest ? nearest->text() : QString();
+    }
+
+private slots:
+    void initTestCase() { InstallAppearance(); }
+
+    void everyFieldIsNamedByItsLabel()
+    {
+        TfrmMain window;
+        window.show();
+        QList<QWidget*> fields;
+        for (QLineEdit* edit : window.findChildren<QLineEdit*>())
+            fields << edit;
+        for (QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>())
+            fields << box;
+        QCOMPARE(fields.size(), 44 + 3);
+
+        for (QWidget* field : fields) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(accessible);
+            const QString expected = CaptionAbove(field);
+            QVERIFY2(!expected.isEmpty(), qPrintable(field->objectName()));
+            QCOMPARE(accessible->text(QAccessible::Name), expected);
+        }
+    }
+
+    void closingBoxAndMacResultAreNamed()
+    {
+        TfrmMain window;
+        window.show();
+        for (const char* name : {"memBaixa", "memBaixa2", "memBaixa3"}) {
+            auto* box = window.findChild<QPlainTextEdit*>(QString::fromUtf8(name));
+            QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name),
+                     QStringLiteral("Conclusão:"));
+        }
+        auto* result = window.findChild<QLineEdit*>(QStringLiteral("edtMAC2"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name), QStringLiteral("MAC CAD:"));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
