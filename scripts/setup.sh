@@ -9,6 +9,8 @@ packages=(
     googletest libgtest-dev
     fontconfig fonts-dejavu-core fonts-dejavu-extra
     binutils-mingw-w64-x86-64
+    qt6-translations-l10n
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

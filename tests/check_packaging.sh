@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch folder and builds the .deb, then checks
+# both: the program, its desktop entry, icons and metainfo in place and valid,
+# and a package whose dependencies were read off the binary.
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+id=org.quintaro.Quintaro
+
+DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >/dev/null
+root="$scratch/root/usr"
+for file in bin/quintaro share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+            share/icons/hicolor/scalable/apps/$id.svg; do
+    [ -e "$root/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+for size in 16 24 32 48 256; do
+    [ -e "$root/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || { echo "no ${size}px icon"; exit 1; }
+done
+desktop-file-validate "$root/share/applications/$id.desktop"
+appstreamcli validate --no-net --pedantic "$root/share/metainfo/$id.metainfo.xml"
+
+(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null)
+deb=$(ls "$scratch"/deb/quintaro_*.deb)
+info=$(dpkg-deb -I "$deb")
+contents=$(dpkg-deb -c "$deb")
+echo "$info" | grep -E '^ (Package|Version|Depends|Recommends):'
+echo "$info" | grep -q '^ Depends:.*libqt6widgets6' || { echo "Depends lacks Qt Widgets"; exit 1; }
+echo "$info" | grep -q '^ Depends:.*libc6' || { echo "Depends was not read off the binary"; exit 1; }
+for file in ./usr/bin/quintaro ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+            ./usr/share/icons/hicolor/48x48/apps/$id.png; do
+    echo "$contents" | grep -q " $file\$" || { echo "not in the package: $file"; exit 1; }
+done
+echo "packaging ok"

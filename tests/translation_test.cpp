@@ -1,0 +1,59 @@
+// The confirmation box speaks the system's language where Qt is translated.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "Appearance.h"
+#include "Main.h"
+#include "QtTranslations.h"
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+    // The captions of the confirmation box's Yes and Cancel buttons.
+    static QStringList ConfirmationButtons()
+    {
+        TfrmMain window;
+        window.show();
+        QStringList captions;
+        QTimer::singleShot(0, [&captions] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            captions << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::Cancel)->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        window.findChild<QPushButton*>(QStringLiteral("btnLimparCampos"))->click();
+        return captions;
+    }
+
+private slots:
+    void initTestCase() { InstallAppearance(); }
+
+    // Runs first: nothing is installed yet.
+    void missingTranslationLeavesEnglish()
+    {
+        QVERIFY(!InstallQtTranslations(QLocale(QStringLiteral("tlh"))));
+        QCOMPARE(ConfirmationButtons(), (QStringList{"&Yes", "Cancel"}));
+    }
+
+    void portugueseSystemGetsPortugueseButtons_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Brazil") << "pt_BR";
+        QTest::newRow("Portugal") << "pt_PT";
+    }
+
+    void portugueseSystemGetsPortugueseButtons()
+    {
+        QFETCH(QString, locale);
+        QVERIFY(InstallQtTranslations(QLocale(locale)));
+        QCOMPARE(ConfirmationButtons(), (QStringList{"&Sim", "Cancelar"}));
+    }
+};
+
+QTEST_MAIN(TranslationTest)
+#include "translation_test.moc"
