@@ -227,6 +227,9 @@ void FormTest::windowFrame()
     QVERIFY(flags.testFlag(Qt::Window));
     QVERIFY(!flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
     QVERIFY(window->layout() == nullptr);
+    // Under a desktop scale the same logical layout is drawn with more pixels.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(window->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
 }
 
 void FormTest::pages()
