@@ -13,6 +13,10 @@ packages=(
     desktop-file-utils appstream dpkg-dev
 )
 
+# Callers that need more name it here, space-separated.
+read -r -a extra <<<"${EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
+
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
