@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer into build-asan/ and runs it. Leaks inside system libraries
+# are suppressed by tests/lsan.supp, which says why for each.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUINTARO_SANITIZE=ON >/dev/null
+cmake --build build-asan --parallel "$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# The package check only repackages the same files; it adds nothing here.
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E '^packaging$'

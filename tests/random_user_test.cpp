@@ -1,0 +1,296 @@
+// A seeded random user works the real window for thousands of actions; after
+// each one the window must still hold what the user gave it.
+//
+// QUINTARO_SEED and QUINTARO_ACTIONS override the seed and the number of
+// actions; a failure prints both and the actions that led to it.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <array>
+#include <random>
+#include <vector>
+
+#include "Appearance.h"
+#include "Main.h"
+#include "logic/baixa.h"
+#include "logic/fields.h"
+#include "logic/mac.h"
+
+using namespace quintaro;
+
+namespace {
+
+struct PageSpec {
+    TServiceTab tab;
+    const char* page;
+    std::vector<std::pair<TServiceKind, const char*>> kinds;
+    std::vector<std::pair<TBaixaField, const char*>> edits;
+    const char* box;
+    const char* baixa;
+    const char* limpar;
+};
+
+const std::array<PageSpec, 3> kPages = {{
+    {tabFTTH, "pgFTTH", {{skInstMud, "rdbInstMud"}, {skManu, "rdbManu"}},
+     {{bfTecnico, "edtTecnico"}, {bfMatRet, "edtMatRet"}, {bfMatUtil, "edtMatUtil"}, {bfPAC, "edtPAC"},
+      {bfPorta, "edtPorta"}, {bfLuzPoste, "edtLuzPoste"}, {bfLuzInterna, "edtLuzInterna"},
+      {bfLuzSistema, "edtLuzSistema"}, {bfLatitude, "edtLatitude"}, {bfLongitude, "edtLongitude"},
+      {bfDown1, "edtDown1"}, {bfUp1, "edtUp1"}, {bfDown2, "edtDown2"}, {bfUp2, "edtUp2"},
+      {bfMedia, "edtMedia"}, {bfObs, "edtObs"}},
+     "memBaixa", "btnBaixa", "btnLimparCampos"},
+    {tabPAC, "pgPAC", {{skInstMud, "rdbInstMud2"}, {skManu, "rdbManu2"}, {skCanc, "rdbCanc2"}},
+     {{bfTecnico, "edtTecnico2"}, {bfMatRet, "edtMatRet2"}, {bfMatUtil, "edtMatUtil2"}, {bfPAC, "edtPAC2"},
+      {bfPorta, "edtPorta2"}, {bfLatitude, "edtLatitude2"}, {bfLongitude, "edtLongitude2"},
+      {bfDown1, "edtDown3"}, {bfUp1, "edtUp3"}, {bfDown2, "edtDown4"}, {bfUp2, "edtUp4"},
+      {bfMedia, "edtMedia2"}, {bfObs, "edtObs2"}},
+     "memBaixa2", "btnBaixa2", "btnLimparCampos2"},
+    {tabRADIO, "pgRADIO", {{skInstMud, "rdbInstMud3"}, {skManu, "rdbManu3"}, {skCanc, "rdbCanc3"}},
+     {{bfTecnico, "edtTecnico3"}, {bfMatRet, "edtMatRet3"}, {bfMatUtil, "edtMatUtil3"}, {bfSinal, "edtSinal"},
+      {bfCCQ, "edtCCQ"}, {bfLatitude, "edtLatitude3"}, {bfLongitude, "edtLongitude3"},
+      {bfDown1, "edtDown5"}, {bfUp1, "edtUp5"}, {bfDown2, "edtDown6"}, {bfUp2, "edtUp6"},
+      {bfMedia, "edtMedia3"}, {bfObs, "edtObs3"}},
+     "memBaixa3", "btnBaixa3", "edtLimparCampos3"},
+}};
+
+// Texts a technician might type or paste, odd ones included.
+const QString kPieces[] = {
+    QStringLiteral("João"),  QStringLiteral(" "),     QStringLiteral("-19,5"), QStringLiteral("A4-2B-8C"),
+    QStringLiteral("ção"),   QStringLiteral("📡"),    QStringLiteral("Ω"),     QStringLiteral("--"),
+    QStringLiteral("12"),    QStringLiteral("\t"),    QStringLiteral("測試"),  QStringLiteral("ab:cd"),
+};
+
+}  // namespace
+
+class RandomUserTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> window;
+    std::mt19937 rng;
+    QStringList log;
+    std::array<QString, 3> expectedBox;
+    QString expectedMac;
+
+    template <typename T = QWidget>
+    T* Find(const char* name)
+    {
+        return window->findChild<T*>(QString::fromUtf8(name));
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    // Long runs only come pasted: nobody types ten thousand characters.
+    QString RandomText(bool pasted = false)
+    {
+        QString text;
+        const int pieces = Pick(4);
+        for (int i = 0; i < pieces; ++i)
+            text += kPieces[Pick(std::size(kPieces))];
+        if (pasted && Pick(20) == 0)
+            text += QString(5000 + Pick(5000), QLatin1Char('9'));
+        return text;
+    }
+
+    // Types as a keyboard would: one key event per character, surrogate
+    // pairs whole.
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString key = text.mid(i, length);
+            i += length - 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(edit, &press);
+            QApplication::sendEvent(edit, &release);
+        }
+    }
+
+    QLineEdit* RandomEnabledEdit(QWidget* page)
+    {
+        QList<QLineEdit*> enabled;
+        for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+            if (edit->isEnabled() && !edit->isReadOnly())
+                enabled << edit;
+        }
+        return enabled.isEmpty() ? nullptr : enabled[Pick(enabled.size())];
+    }
+
+    QStringList Snapshot(const QString& page)
+    {
+        QStringList lines;
+        for (QWidget* w : window->findChild<QWidget*>(page)->findChildren<QWidget*>()) {
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                lines << w->objectName() + (edit->isEnabled() ? QStringLiteral(" on ") : QStringLiteral(" off ")) + edit->text();
+            else if (auto* radio = qobject_cast<QRadioButton*>(w))
+                lines << w->objectName() + (radio->isChecked() ? QStringLiteral(" checked") : QString());
+            else if (auto* box = qobject_cast<QPlainTextEdit*>(w))
+                lines << w->objectName() + QLatin1Char(' ') + box->toPlainText();
+        }
+        return lines;
+    }
+
+    QString Compose(const PageSpec& spec)
+    {
+        TServiceKind kind = skInstMud;
+        for (const auto& [k, radio] : spec.kinds) {
+            if (Find<QRadioButton>(radio)->isChecked())
+                kind = k;
+        }
+        TBaixaFields fields;
+        for (const auto& [field, edit] : spec.edits)
+            FieldText(fields, field) = Find<QLineEdit>(edit)->text().toStdU16String();
+        QStringList lines;
+        for (const Text& line : ComposeBaixa(spec.tab, kind, fields))
+            lines << QString::fromStdU16String(line);
+        return lines.join(u'\n');
+    }
+
+    // One random action on the current page, or a page switch; returns the
+    // index of the page it may change (-1: none of the service pages).
+    int Act()
+    {
+        auto* tabs = Find<QTabWidget>("PageControl");
+        const int current = tabs->currentIndex();
+        QWidget* page = tabs->currentWidget();
+        const int action = Pick(10);
+        if (action == 0) {
+            const int to = Pick(4);
+            log << QStringLiteral("switch to page %1").arg(to);
+            tabs->setCurrentIndex(to);
+            return -1;
+        }
+        if (current == 3) {  // the MAC page
+            if (action < 5) {
+                auto* anm = Find<QLineEdit>("edtMAC1");
+                const QString text = RandomText();
+                log << QStringLiteral("type into edtMAC1: %1").arg(text.left(40));
+                Type(anm, text);
+            } else {
+                log << QStringLiteral("Trocar");
+                expectedMac = QString::fromStdU16String(ConvertMAC(Find<QLineEdit>("edtMAC1")->text().toStdU16String()));
+                QTest::mouseClick(Find("btnTrocar"), Qt::LeftButton);
+            }
+            return -1;
+        }
+        const PageSpec& spec = kPages[current];
+        switch (action) {
+        case 1:
+        case 2:
+            if (QLineEdit* edit = RandomEnabledEdit(page)) {
+                const QString text = RandomText();
+                log << QStringLiteral("type into %1: %2").arg(edit->objectName(), text.left(40));
+                Type(edit, text);
+            }
+            break;
+        case 3:
+            if (QLineEdit* edit = RandomEnabledEdit(page)) {
+                const QString text = RandomText(true);
+                log << QStringLiteral("paste into %1: %2 (%3 chars)").arg(edit->objectName(), text.left(40)).arg(text.size());
+                QApplication::clipboard()->setText(text);
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            }
+            break;
+        case 4:
+        case 5: {
+            const auto& [kind, radio] = spec.kinds[Pick(spec.kinds.size())];
+            log << QStringLiteral("select %1").arg(QString::fromUtf8(radio));
+            QTest::mouseClick(Find(radio), Qt::LeftButton, {}, QPoint(6, 8));
+            break;
+        }
+        case 6:
+        case 7:
+            log << QStringLiteral("Baixa");
+            expectedBox[current] = Compose(spec);
+            QTest::mouseClick(Find(spec.baixa), Qt::LeftButton);
+            break;
+        default: {
+            const int answer = Pick(4);
+            log << QStringLiteral("Limpar, answered %1").arg(QStringList{"Yes", "Cancel", "Escape", "close"}[answer]);
+            QTimer::singleShot(0, this, [answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                switch (answer) {
+                case 0: box->button(QMessageBox::Yes)->click(); break;
+                case 1: box->button(QMessageBox::Cancel)->click(); break;
+                case 2: QTest::keyClick(box, Qt::Key_Escape); break;
+                default: box->close(); break;
+                }
+            });
+            if (answer == 0)
+                expectedBox[current].clear();
+            QTest::mouseClick(Find(spec.limpar), Qt::LeftButton);
+            break;
+        }
+        }
+        return current;
+    }
+
+    // What is wrong with the window now, or nothing.
+    QString Check(int changed, const std::array<QStringList, 4>& before)
+    {
+        if (QApplication::activeModalWidget())
+            return QStringLiteral("a dialog was left open");
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            if (!edit->isEnabled() && !edit->text().isEmpty())
+                return edit->objectName() + QStringLiteral(" is disabled but holds text");
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i != changed && i != 3 && Snapshot(QString::fromUtf8(i < 3 ? kPages[i].page : "pgMAC")) != before[i])
+                return QStringLiteral("page %1 changed").arg(i);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (Find<QPlainTextEdit>(kPages[i].box)->toPlainText() != expectedBox[i])
+                return QStringLiteral("the closing box of page %1 is not its last composition").arg(i);
+        }
+        if (Find<QLineEdit>("edtMAC2")->text() != expectedMac)
+            return QStringLiteral("the MAC result is not the last conversion");
+        return {};
+    }
+
+private slots:
+    void initTestCase() { InstallAppearance(); }
+
+    void randomUser()
+    {
+        const unsigned seed = qEnvironmentVariableIsSet("QUINTARO_SEED")
+                                  ? qEnvironmentVariable("QUINTARO_SEED").toUInt()
+                                  : 20261215u;
+        const int actions = qEnvironmentVariableIsSet("QUINTARO_ACTIONS")
+                                ? qEnvironmentVariableIntValue("QUINTARO_ACTIONS")
+                                : 10000;
+        rng.seed(seed);
+        window = std::make_unique<TfrmMain>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        for (int i = 0; i < actions; ++i) {
+            std::array<QStringList, 4> before;
+            for (int p = 0; p < 3; ++p)
+                before[p] = Snapshot(QString::fromUtf8(kPages[p].page));
+            const int changed = Act();
+            const QString fault = Check(changed, before);
+            if (!fault.isEmpty()) {
+                qWarning().noquote() << "seed" << seed << "- after action" << i + 1 << "of" << actions << ":" << fault;
+                qWarning().noquote() << "actions:\n" + log.join(u'\n');
+                QFAIL(qPrintable(fault));
+            }
+        }
+        window.reset();
+    }
+};
+
+QTEST_MAIN(RandomUserTest)
+#include "random_user_test.moc"
