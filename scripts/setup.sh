@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    googletest libgtest-dev
+    googletest libgtest-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-dejavu-extra
     binutils-mingw-w64-x86-64
     qt6-translations-l10n
