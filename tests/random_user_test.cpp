@@ -21,6 +21,7 @@
 
 #include "Appearance.h"
 #include "Main.h"
+#include "page_snapshot.h"
 #include "logic/baixa.h"
 #include "logic/fields.h"
 #include "logic/mac.h"
@@ -29,7 +30,7 @@ using namespace quintaro;
 
 namespace {
 
-struct PageSpec {
+struct PageControls {
     TServiceTab tab;
     const char* page;
     std::vector<std::pair<TServiceKind, const char*>> kinds;
@@ -39,7 +40,7 @@ struct PageSpec {
     const char* limpar;
 };
 
-const std::array<PageSpec, 3> kPages = {{
+const std::array<PageControls, 3> kPages = {{
     {tabFTTH, "pgFTTH", {{skInstMud, "rdbInstMud"}, {skManu, "rdbManu"}},
      {{bfTecnico, "edtTecnico"}, {bfMatRet, "edtMatRet"}, {bfMatUtil, "edtMatUtil"}, {bfPAC, "edtPAC"},
       {bfPorta, "edtPorta"}, {bfLuzPoste, "edtLuzPoste"}, {bfLuzInterna, "edtLuzInterna"},
@@ -125,32 +126,20 @@ class RandomUserTest : public QObject {
         return enabled.isEmpty() ? nullptr : enabled[Pick(enabled.size())];
     }
 
-    QStringList Snapshot(const QString& page)
-    {
-        QStringList lines;
-        for (QWidget* w : window->findChild<QWidget*>(page)->findChildren<QWidget*>()) {
-            if (auto* edit = qobject_cast<QLineEdit*>(w))
-                lines << w->objectName() + (edit->isEnabled() ? QStringLiteral(" on ") : QStringLiteral(" off ")) + edit->text();
-            else if (auto* radio = qobject_cast<QRadioButton*>(w))
-                lines << w->objectName() + (radio->isChecked() ? QStringLiteral(" checked") : QString());
-            else if (auto* box = qobject_cast<QPlainTextEdit*>(w))
-                lines << w->objectName() + QLatin1Char(' ') + box->toPlainText();
-        }
-        return lines;
-    }
+    QStringList Snapshot(const QString& page) { return PageSnapshot(window->findChild<QWidget*>(page)); }
 
-    QString Compose(const PageSpec& spec)
+    QString Compose(const PageControls& controls)
     {
         TServiceKind kind = skInstMud;
-        for (const auto& [k, radio] : spec.kinds) {
+        for (const auto& [k, radio] : controls.kinds) {
             if (Find<QRadioButton>(radio)->isChecked())
                 kind = k;
         }
         TBaixaFields fields;
-        for (const auto& [field, edit] : spec.edits)
+        for (const auto& [field, edit] : controls.edits)
             FieldText(fields, field) = Find<QLineEdit>(edit)->text().toStdU16String();
         QStringList lines;
-        for (const Text& line : ComposeBaixa(spec.tab, kind, fields))
+        for (const Text& line : ComposeBaixa(controls.tab, kind, fields))
             lines << QString::fromStdU16String(line);
         return lines.join(u'\n');
     }
@@ -182,7 +171,7 @@ class RandomUserTest : public QObject {
             }
             return -1;
         }
-        const PageSpec& spec = kPages[current];
+        const PageControls& controls = kPages[current];
         switch (action) {
         case 1:
         case 2:
@@ -203,7 +192,7 @@ class RandomUserTest : public QObject {
             break;
         case 4:
         case 5: {
-            const auto& [kind, radio] = spec.kinds[Pick(spec.kinds.size())];
+            const auto& [kind, radio] = controls.kinds[Pick(controls.kinds.size())];
             log << QStringLiteral("select %1").arg(QString::fromUtf8(radio));
             QTest::mouseClick(Find(radio), Qt::LeftButton, {}, QPoint(6, 8));
             break;
@@ -211,8 +200,8 @@ class RandomUserTest : public QObject {
         case 6:
         case 7:
             log << QStringLiteral("Baixa");
-            expectedBox[current] = Compose(spec);
-            QTest::mouseClick(Find(spec.baixa), Qt::LeftButton);
+            expectedBox[current] = Compose(controls);
+            QTest::mouseClick(Find(controls.baixa), Qt::LeftButton);
             break;
         default: {
             const int answer = Pick(4);
@@ -230,7 +219,7 @@ class RandomUserTest : public QObject {
             });
             if (answer == 0)
                 expectedBox[current].clear();
-            QTest::mouseClick(Find(spec.limpar), Qt::LeftButton);
+            QTest::mouseClick(Find(controls.limpar), Qt::LeftButton);
             break;
         }
         }

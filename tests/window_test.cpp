@@ -18,6 +18,7 @@
 
 #include "Appearance.h"
 #include "Main.h"
+#include "page_snapshot.h"
 
 namespace {
 
@@ -47,22 +48,7 @@ class WindowTest : public QObject {
         QApplication::processEvents();
     }
 
-    // Everything a page holds, one line per control, for comparing before
-    // and after.
-    QStringList Snapshot(const QString& page)
-    {
-        QStringList lines;
-        for (QWidget* w : Find(page)->findChildren<QWidget*>()) {
-            const QString state = w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
-            if (auto* edit = qobject_cast<QLineEdit*>(w))
-                lines << w->objectName() + QLatin1Char(' ') + state + QLatin1Char(' ') + edit->text();
-            else if (auto* radio = qobject_cast<QRadioButton*>(w))
-                lines << w->objectName() + (radio->isChecked() ? QStringLiteral(" checked") : QString());
-            else if (auto* box = qobject_cast<QPlainTextEdit*>(w))
-                lines << w->objectName() + QLatin1Char(' ') + box->toPlainText();
-        }
-        return lines;
-    }
+    QStringList Snapshot(const QString& page) { return PageSnapshot(Find(page)); }
 
     QStringList OtherPages(const QString& page)
     {
