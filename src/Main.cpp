@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -115,24 +116,52 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
         &TfrmMain::edtLimparCampos3Click,
     };
 
-    for (const ServicePage& page : pages)
+    for (const ServicePage& page : pages) {
         Connect(page);
+        MakeSelectedKindTheTabStop(page);
+    }
+    // A kind button that takes the focus makes itself its group's Tab stop
+    // (Qt does this in its focus-in handler); hand the stop back.
+    kindFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (const ServicePage& page : pages) {
+            for (const KindButton& kind : page.kinds) {
+                if (kind.button == now)
+                    MakeSelectedKindTheTabStop(page);
+            }
+        }
+    });
     connect(f.btnTrocar, &QPushButton::clicked, this, &TfrmMain::btnTrocarClick);
 }
 
-TfrmMain::~TfrmMain() = default;
+// The base class closes the window after the members are gone, and closing
+// moves the focus.
+TfrmMain::~TfrmMain() { disconnect(kindFocusWatch); }
 
 // Connected after setupUi, so the buttons checked by the form do not fire.
 void TfrmMain::Connect(const ServicePage& page)
 {
     for (const KindButton& kind : page.kinds) {
-        connect(kind.button, &QRadioButton::toggled, this, [this, handler = kind.selected](bool on) {
-            if (on)
-                (this->*handler)();
+        connect(kind.button, &QRadioButton::toggled, this, [this, &page, handler = kind.selected](bool on) {
+            if (!on)
+                return;
+            MakeSelectedKindTheTabStop(page);
+            (this->*handler)();
         });
     }
     connect(page.baixa, &QPushButton::clicked, this, page.baixaClicked);
     connect(page.limpar, &QPushButton::clicked, this, page.limparClicked);
+}
+
+// Tab and Shift+Tab enter a page's kinds on the selected one only, so that
+// Space there never selects another kind by accident and empties its fields.
+// The arrow keys still move the selection within the group.
+void TfrmMain::MakeSelectedKindTheTabStop(const ServicePage& page)
+{
+    for (const KindButton& kind : page.kinds) {
+        const Qt::FocusPolicy policy = kind.button->focusPolicy();
+        kind.button->setFocusPolicy(kind.button->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                             : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
 }
 
 void TfrmMain::rdbInstMudClick() { ApplyKind(pages[tabFTTH], skInstMud); }

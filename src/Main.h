@@ -1,6 +1,7 @@
 // The main window: three service-order pages and the MAC page.
 #pragma once
 
+#include <QMetaObject>
 #include <QWidget>
 
 #include <array>
@@ -66,10 +67,12 @@ private:
     };
 
     void Connect(const ServicePage& page);
+    void MakeSelectedKindTheTabStop(const ServicePage& page);
     void ApplyKind(const ServicePage& page, quintaro::TServiceKind kind);
     void ComposeClosingText(const ServicePage& page);
     void ConfirmAndClear(const ServicePage& page);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     std::array<ServicePage, 3> pages;  // indexed by TServiceTab
+    QMetaObject::Connection kindFocusWatch;  // on the application, so cut before the pages go
 };

@@ -10,21 +10,42 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "Appearance.h"
 #include "Main.h"
+#include "box_answerer.h"
 #include "page_snapshot.h"
 
 namespace {
 
 const char* const kPages[] = {"pgFTTH", "pgPAC", "pgRADIO", "pgMAC"};
 
+// A service page's kind buttons in the form's order, and the controls that
+// reach them.
+struct KindGroup {
+    const char* page;
+    QStringList kinds;
+    const char* firstEdit;
+    const char* limpar;
+};
+
+const KindGroup kKindGroups[] = {
+    {"pgFTTH", {"rdbInstMud", "rdbManu"}, "edtTecnico", "btnLimparCampos"},
+    {"pgPAC", {"rdbInstMud2", "rdbManu2", "rdbCanc2"}, "edtTecnico2", "btnLimparCampos2"},
+    {"pgRADIO", {"rdbInstMud3", "rdbManu3", "rdbCanc3"}, "edtTecnico3", "edtLimparCampos3"},
+};
+
+// How the user got to the kind now selected.
+enum class KindState { fresh, mouseClick, mousePressReleasedElsewhere, arrowKeys, code, limpar, pageSwitch };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(KindState)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -73,18 +94,16 @@ class WindowTest : public QObject {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
     }
 
-    // Runs `answer` on the confirmation box that the next action opens.
-    void AnswerConfirmation(std::function<void(QMessageBox*)> answer)
+    // What every confirmation must have shown, checked once it was answered.
+    static void VerifyConfirmation(const SeenBox& seen)
     {
-        QTimer::singleShot(0, this, [answer = std::move(answer)] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY2(box, "no confirmation box is open");
-            QCOMPARE(box->icon(), QMessageBox::Question);
-            QCOMPARE(box->text(), QStringLiteral("Limpar todos os campos?"));
-            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::Cancel);
-            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
-            answer(box);
-        });
+        QVERIFY2(seen.opened, "no confirmation box was opened");
+        QVERIFY2(!seen.leftOpen, "the answer did not close the box");
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.text, QStringLiteral("Limpar todos os campos?"));
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::Cancel);
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+        QCOMPARE(seen.escapeButton, QMessageBox::Cancel);
     }
 
     // The page control takes the focus through its tab bar.
@@ -124,6 +143,8 @@ private slots:
     void tabWalk_data();
     void tabWalk();
     void arrowKeysSelectTheNextKindAndTabStopsOnIt();
+    void tabEntersTheKindsOnTheSelectedOne_data();
+    void tabEntersTheKindsOnTheSelectedOne();
     void kindRules_data();
     void kindRules();
     void kindRuleRunsWhenSelectedFromCode();
@@ -191,6 +212,106 @@ void WindowTest::arrowKeysSelectTheNextKindAndTabStopsOnIt()
 
     const QStringList walk = TabWalk(QStringLiteral("pgPAC"), 2);
     QCOMPARE(walk, (QStringList{"PageControl", "rdbCanc2", "edtTecnico2"}));
+}
+
+void WindowTest::tabEntersTheKindsOnTheSelectedOne_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<KindState>("state");
+    QTest::addColumn<bool>("backward");
+    const std::pair<KindState, const char*> states[] = {
+        {KindState::fresh, "fresh window"},
+        {KindState::mouseClick, "clicked"},
+        {KindState::mousePressReleasedElsewhere, "pressed, released elsewhere"},
+        {KindState::arrowKeys, "arrow keys"},
+        {KindState::code, "from code"},
+        {KindState::limpar, "after Limpar"},
+        {KindState::pageSwitch, "after a page switch"},
+    };
+    for (int group = 0; group < int(std::size(kKindGroups)); ++group) {
+        for (const auto& [state, name] : states) {
+            for (bool backward : {false, true}) {
+                QTest::addRow("%s, %s, %s", kKindGroups[group].page, name, backward ? "Shift+Tab" : "Tab")
+                    << group << state << backward;
+            }
+        }
+    }
+}
+
+// Tab from the page control and Shift+Tab from the first edit land on the
+// selected kind, whatever had the focus in the group before; Space there
+// then selects nothing new.
+void WindowTest::tabEntersTheKindsOnTheSelectedOne()
+{
+    QFETCH(int, group);
+    QFETCH(KindState, state);
+    QFETCH(bool, backward);
+    const KindGroup& g = kKindGroups[group];
+    const QString page = QString::fromUtf8(g.page);
+    const QString first = g.kinds.first();
+    const QString last = g.kinds.last();
+
+    ShowPage(page);
+    QString selected = first;
+    switch (state) {
+    case KindState::fresh:
+        break;
+    case KindState::mouseClick:
+        Click(last);
+        selected = last;
+        break;
+    case KindState::mousePressReleasedElsewhere: {
+        QWidget* kind = Find(last);
+        QTest::mousePress(kind, Qt::LeftButton, {}, QPoint(8, kind->height() / 2));
+        QTest::mouseRelease(kind, Qt::LeftButton, {}, QPoint(kind->width() + 40, kind->height() / 2));
+        QCOMPARE(FocusName(), last);
+        break;
+    }
+    case KindState::arrowKeys:
+        Find(first)->setFocus(Qt::TabFocusReason);
+        for (int i = 1; i < g.kinds.size(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        selected = last;
+        break;
+    case KindState::code:
+        Click(QString::fromUtf8(g.firstEdit));
+        Find<QRadioButton>(last)->setChecked(true);
+        selected = last;
+        break;
+    case KindState::limpar: {
+        Find<QRadioButton>(last)->setChecked(true);
+        const BoxAnswerer yes([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        Click(QString::fromUtf8(g.limpar));
+        QVERIFY(yes.Seen().opened);
+        // The platform hands the activation back once the box is gone;
+        // offscreen, that is the test's job.
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        selected = last;
+        break;
+    }
+    case KindState::pageSwitch:
+        Find<QRadioButton>(last)->setChecked(true);
+        ShowPage(QStringLiteral("pgMAC"));
+        Click(QStringLiteral("edtMAC1"));
+        ShowPage(page);
+        // The focus follows the page switch onto the page's Tab stop.
+        QCOMPARE(FocusName(), last);
+        selected = last;
+        break;
+    }
+    QVERIFY(Find<QRadioButton>(selected)->isChecked());
+
+    if (backward) {
+        Click(QString::fromUtf8(g.firstEdit));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else {
+        Tabs()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(FocusName(), selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(Find<QRadioButton>(selected)->isChecked());
 }
 
 void WindowTest::kindRules_data()
@@ -367,7 +488,7 @@ void WindowTest::limparAnsweredOtherThanYesChangesNothing()
     Click(QStringLiteral("btnBaixa3"));
     const QStringList before = Snapshot(QStringLiteral("pgRADIO"));
 
-    AnswerConfirmation([answer](QMessageBox* box) {
+    const BoxAnswerer answerer([answer](QMessageBox* box) {
         switch (answer) {
         case 0: box->button(QMessageBox::Cancel)->click(); break;
         case 1: QTest::keyClick(box, Qt::Key_Escape); break;
@@ -375,6 +496,9 @@ void WindowTest::limparAnsweredOtherThanYesChangesNothing()
         }
     });
     Click(QStringLiteral("edtLimparCampos3"));
+    VerifyConfirmation(answerer.Seen());
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(Snapshot(QStringLiteral("pgRADIO")), before);
 }
@@ -411,13 +535,16 @@ void WindowTest::limparAnsweredYesEmptiesThePageOnly()
     for (QLineEdit* edit : Find(page)->findChildren<QLineEdit*>())
         enabled << edit->isEnabled();
 
-    AnswerConfirmation([byEnter](QMessageBox* box) {
+    const BoxAnswerer answerer([byEnter](QMessageBox* box) {
         if (byEnter)
             QTest::keyClick(box, Qt::Key_Return);
         else
             box->button(QMessageBox::Yes)->click();
     });
     Click(limpar);
+    VerifyConfirmation(answerer.Seen());
+    if (QTest::currentTestFailed())
+        return;
 
     QList<bool> enabledAfter;
     for (QLineEdit* edit : Find(page)->findChildren<QLineEdit*>()) {
