@@ -13,6 +13,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <climits>
@@ -221,11 +222,19 @@ void FormTest::windowFrame()
     QCOMPARE(window->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(window->font().pointSize(), 8);
     QVERIFY(!window->font().bold() && !window->font().italic());
-    // Sizeable, with minimize and maximize.
+    // Sizeable, with system menu, minimize and maximize buttons: in the
+    // widget's flags and in those the platform's window was given.
     QVERIFY(window->minimumSize().width() < 751 && window->maximumSize().width() > 751);
-    const Qt::WindowFlags flags = window->windowFlags();
-    QVERIFY(flags.testFlag(Qt::Window));
-    QVERIFY(!flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QVERIFY(window->minimumSize().height() < 602 && window->maximumSize().height() > 602);
+    QCOMPARE(window->windowType(), Qt::Window);
+    const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                  | Qt::WindowMaximizeButtonHint;
+    const Qt::WindowFlags neither = Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint;
+    QVERIFY(window->windowHandle());
+    for (const Qt::WindowFlags flags : {window->windowFlags(), window->windowHandle()->flags()}) {
+        QCOMPARE(flags & frame, frame);
+        QCOMPARE(flags & neither, Qt::WindowFlags());
+    }
     QVERIFY(window->layout() == nullptr);
     // Under a desktop scale the same logical layout is drawn with more pixels.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))

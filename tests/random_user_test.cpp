@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <array>
@@ -21,6 +20,7 @@
 
 #include "Appearance.h"
 #include "Main.h"
+#include "box_answerer.h"
 #include "page_snapshot.h"
 #include "logic/baixa.h"
 #include "logic/fields.h"
@@ -206,10 +206,7 @@ class RandomUserTest : public QObject {
         default: {
             const int answer = Pick(4);
             log << QStringLiteral("Limpar, answered %1").arg(QStringList{"Yes", "Cancel", "Escape", "close"}[answer]);
-            QTimer::singleShot(0, this, [answer] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box)
-                    return;
+            const BoxAnswerer answerer([answer](QMessageBox* box) {
                 switch (answer) {
                 case 0: box->button(QMessageBox::Yes)->click(); break;
                 case 1: box->button(QMessageBox::Cancel)->click(); break;

@@ -1,14 +1,13 @@
 // The confirmation box speaks the system's language where Qt is translated.
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
+#include <QStringList>
 #include <QtTest>
 
 #include "Appearance.h"
 #include "Main.h"
+#include "box_answerer.h"
 #include "QtTranslations.h"
 
 class TranslationTest : public QObject {
@@ -19,15 +18,12 @@ class TranslationTest : public QObject {
     {
         TfrmMain window;
         window.show();
-        QStringList captions;
-        QTimer::singleShot(0, [&captions] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            captions << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::Cancel)->text();
-            box->button(QMessageBox::Cancel)->click();
-        });
+        const BoxAnswerer answerer([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
         window.findChild<QPushButton*>(QStringLiteral("btnLimparCampos"))->click();
-        return captions;
+        const SeenBox& seen = answerer.Seen();
+        if (!seen.opened)
+            return {QStringLiteral("(no box)")};
+        return {seen.captions.value(QMessageBox::Yes), seen.captions.value(QMessageBox::Cancel)};
     }
 
 private slots:

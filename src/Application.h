@@ -1,0 +1,31 @@
+// The application object, set up as the program runs it.
+#pragma once
+
+#include <QApplication>
+
+#include <string>
+
+namespace detail {
+
+// What Qt is shown of the command line: the program's name alone. Kept in a
+// base so that it outlives the QApplication, which holds on to it.
+struct ProgramNameOnly {
+    explicit ProgramNameOnly(const char* program);
+
+    std::string name;
+    int argc = 1;
+    char* argv[2] = {nullptr, nullptr};
+};
+
+}  // namespace detail
+
+// The program takes no command line. Qt acts on options among the arguments
+// it is given (-stylesheet reads a file, -reverse mirrors the form, -style,
+// -platform, -qwindowgeometry), so it is given none; the environment
+// variables it reads stay in force, as they are how a desktop sets scaling
+// and themes. Also names the application, loads Qt's translations for the
+// system's language and installs the form's appearance.
+class QuintaroApplication : private detail::ProgramNameOnly, public QApplication {
+public:
+    QuintaroApplication(int argc, char* argv[]);
+};

@@ -1,0 +1,21 @@
+// Composes one closing text through the library's public headers.
+#include <cstdio>
+#include <vector>
+
+#include "logic/baixa.h"
+#include "logic/field_rules.h"
+#include "logic/fields.h"
+#include "logic/mac.h"
+
+int main()
+{
+    quintaro::TBaixaFields fields;
+    fields.Tecnico = u"Ana";
+    const std::vector<quintaro::Text> lines = quintaro::ComposeBaixa(quintaro::tabPAC, quintaro::skCanc, fields);
+    const bool composed = lines.size() == 4 && lines[1] == u"Responsável: Ana";
+    const bool converted = quintaro::ConvertMAC(u"a4-2b") == u"a4:2b";
+    const bool cleared = quintaro::ClearFields(quintaro::tabPAC).size() == quintaro::TabFields(quintaro::tabPAC).size();
+    const bool ok = composed && converted && cleared;
+    std::puts(ok ? "consumer ok" : "consumer got a wrong answer");
+    return ok ? 0 : 1;
+}
