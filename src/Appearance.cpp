@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QStyleOptionGroupBox>
 
 namespace {
@@ -59,6 +60,14 @@ private:
 
 }  // namespace
 
+bool StyleDrawsGroupBoxTitleOnFrame(const QStyle& style)
+{
+    // Windows' own styles put the title on the frame line; Fusion and the
+    // Linux desktops' styles draw it above the frame.
+    const QString name = style.name().toLower();
+    return name == QLatin1String("windows") || name == QLatin1String("windowsvista");
+}
+
 void InstallAppearance()
 {
     // The form is drawn in Tahoma. Where Tahoma is missing (most Linux
@@ -67,5 +76,6 @@ void InstallAppearance()
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans Condensed"),
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    QApplication::setStyle(new GroupBoxTitleOnFrameStyle);
+    if (!StyleDrawsGroupBoxTitleOnFrame(*QApplication::style()))
+        QApplication::setStyle(new GroupBoxTitleOnFrameStyle);
 }

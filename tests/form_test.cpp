@@ -2,7 +2,9 @@
 // caption, the properties the controls start with, and captions that fit.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -213,6 +215,7 @@ private slots:
     void macPageFonts();
     void everyOtherControlUsesTheWindowFont();
     void captionsFit();
+    void groupBoxTitlesSitOnTheFrameLine();
 };
 
 void FormTest::windowFrame()
@@ -446,6 +449,45 @@ void FormTest::captionsFit()
     qInfo() << "window font resolves to" << QFontInfo(window->font()).family();
     const QStringList clipped = ClippedCaptions();
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
+}
+
+
+// The form puts the first labels of a group box just below its title, so
+// the frame's top line has to run through the middle of the title, as on
+// Windows, and not below it, through the labels. Read off the drawn pixels
+// to the right of the title.
+void FormTest::groupBoxTitlesSitOnTheFrameLine()
+{
+    auto* tabs = Find<QTabWidget>("PageControl");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        for (QGroupBox* group : tabs->widget(i)->findChildren<QGroupBox*>()) {
+            const QImage image = group->grab().toImage();
+            const qreal ratio = image.devicePixelRatio();
+            const int x = int((group->width() - 20) * ratio);
+            const QColor background = image.pixelColor(x, 0);
+            int line = -1;
+            for (int y = 0; y < image.height() && line < 0; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
+                        + qAbs(c.blue() - background.blue()) > 30)
+                    line = int(y / ratio);
+            }
+            QStyleOptionGroupBox opt;
+            opt.initFrom(group);
+            opt.text = group->title();
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+            int firstLabel = group->height();
+            for (QLabel* label : group->findChildren<QLabel*>())
+                firstLabel = qMin(firstLabel, label->y());
+            const QString what = group->objectName() + QStringLiteral(": frame line at %1, title %2 to %3, first label at %4")
+                                                            .arg(line).arg(title.top()).arg(title.bottom()).arg(firstLabel);
+            QVERIFY2(line >= 0 && line <= title.center().y() + 1 && line < firstLabel, qPrintable(what));
+        }
+    }
+    tabs->setCurrentIndex(0);
 }
 
 QTEST_MAIN(FormTest)

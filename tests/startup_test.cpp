@@ -2,6 +2,7 @@
 // application the way the program is started, change nothing.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QtTest>
 
@@ -12,18 +13,35 @@
 #include "Application.h"
 #include "Main.h"
 
+namespace {
+
+// A style the program would not pick on this platform.
+#ifdef Q_OS_WIN
+const char* const kForeignStyle = "fusion";
+#else
+const char* const kForeignStyle = "windows";
+#endif
+
+QString BaseStyleName()
+{
+    QStyle* style = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style->name().toLower();
+}
+
+}  // namespace
+
 class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
     void qtOptionsAreIgnored()
     {
-        // -platform minimal, against the environment's offscreen.
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+        QVERIFY(QGuiApplication::platformName() != QLatin1String("minimal"));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         QVERIFY(qApp->styleSheet().isEmpty());
-        // -style windows would replace the form's appearance.
-        QVERIFY(QApplication::style()->inherits("QProxyStyle"));
+        QVERIFY(BaseStyleName() != QLatin1String(kForeignStyle));
 
         TfrmMain window;
         window.show();
@@ -41,10 +59,10 @@ int main(int argc, char* argv[])
 {
     // What a user or a shortcut might pass: each of these changes the window
     // when Qt reads it.
-    const char* const options[] = {"-reverse",        "-stylesheet", "/nonexistent",     "-style",
-                                   "windows",         "-platform",   "minimal",          "-qwindowgeometry",
-                                   "300x200+10+10",   "-qwindowtitle", "Outro",          "-font",
-                                   "Courier"};
+    const char* const options[] = {
+        "-reverse", "-stylesheet", "/nonexistent", "-style", kForeignStyle, "-platform", "minimal",
+        "-qwindowgeometry", "300x200+10+10", "-qwindowtitle", "Outro", "-font", "Courier",
+    };
     std::vector<std::string> storage = {argv[0]};
     storage.insert(storage.end(), std::begin(options), std::end(options));
     std::vector<char*> given;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds Quintaro and its tests for 64-bit Windows into build-windows/, with
+# MinGW-w64 against the Qt that scripts/windows-qt.sh builds (once, cached),
+# and makes the two packages:
+#   build-windows/quintaro-<version>-windows-x64.zip        portable folder
+#   build-windows/quintaro-<version>-windows-x64-setup.exe  installer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build nsis googletest" scripts/setup.sh
+qt=$(scripts/windows-qt.sh | tail -n 1)
+
+cmake -G Ninja -S . -B build-windows \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" \
+    -DQUINTARO_TEST_TIME_FACTOR=3 >/dev/null
+cmake --build build-windows --parallel "$(nproc)"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+publisher=$(sed -n 's/^QUINTARO_VENDOR:STRING=//p' build-windows/CMakeCache.txt)
+name=quintaro-$version-windows-x64
+stage=build-windows/stage/$name
+rm -rf build-windows/stage
+cmake --install build-windows --prefix "$stage" --strip >/dev/null
+
+rm -f "build-windows/$name.zip"
+(cd build-windows/stage && cmake -E tar cf "../$name.zip" --format=zip "$name")
+
+# The uninstaller removes exactly the files the installer puts there, and
+# then their folders, deepest first.
+files=build-windows/stage/uninstall-files.nsh
+(
+    cd "$stage"
+    find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|'
+    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|'
+) >"$files"
+makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$PWD/$stage" \
+    -DFILES="$PWD/$files" -DICON="$PWD/icons/quintaro.ico" \
+    -DOUTFILE="$PWD/build-windows/$name-setup.exe" src/windows/installer.nsi
+
+ls -l "build-windows/$name.zip" "build-windows/$name-setup.exe"
