@@ -19,6 +19,7 @@ struct SeenBox {
     bool opened = false;
     bool leftOpen = false;  // the answer did not close it
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool iconDrawn = false;  // the style had a picture for it
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
@@ -50,6 +51,7 @@ private:
         poll.stop();
         seen.opened = true;
         seen.icon = box->icon();
+        seen.iconDrawn = !box->iconPixmap().isNull();
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.buttons = box->standardButtons();

@@ -12,6 +12,10 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -46,6 +50,24 @@ enum class KindState { fresh, mouseClick, mousePressReleasedElsewhere, arrowKeys
 }  // namespace
 
 Q_DECLARE_METATYPE(KindState)
+
+#ifdef Q_OS_WIN
+// The clipboard's CF_UNICODETEXT, as Windows hands it to any program.
+static QString NativeClipboardText()
+{
+    if (!OpenClipboard(nullptr))
+        return QStringLiteral("(clipboard busy)");
+    QString text = QStringLiteral("(no text)");
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = QString::fromWCharArray(chars);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+#endif
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -100,6 +122,7 @@ class WindowTest : public QObject {
         QVERIFY2(seen.opened, "no confirmation box was opened");
         QVERIFY2(!seen.leftOpen, "the answer did not close the box");
         QCOMPARE(seen.icon, QMessageBox::Question);
+        QVERIFY(seen.iconDrawn);
         QCOMPARE(seen.text, QStringLiteral("Limpar todos os campos?"));
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::Cancel);
         QCOMPARE(seen.defaultButton, QMessageBox::Yes);
@@ -603,6 +626,10 @@ void WindowTest::closingBoxCanBeCopiedButNotTyped()
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), composed);
+#ifdef Q_OS_WIN
+    // What other programs paste: Windows' own text, with CR LF line ends.
+    QCOMPARE(NativeClipboardText(), QString(composed).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+#endif
 }
 
 void WindowTest::trocar_data()

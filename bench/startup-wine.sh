@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Start-up to a shown window under Wine on Xvfb: quintaro.exe against a plain
+# Qt window built the same way from the same form (plain_window.exe). Prints
+# the median of RUNS runs (11 by default) and the ratio. Run after
+# scripts/windows-build.sh. Wine is not Windows: the figures are Wine's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${RUNS:-11}
+
+if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
+    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool" scripts/setup.sh >/dev/null
+    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0"
+fi
+
+export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d)/prefix
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
+wineboot --init >/dev/null 2>&1
+wineserver --wait
+# A wineserver that stays up, so each run times the program, not Wine's start.
+wineserver --persistent
+
+measure() {  # program -> milliseconds to a visible window
+    local program=$1 start end pid
+    start=$(date +%s%N)
+    wine "$program" >/dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name '^Quintaro$' >/dev/null 2>&1; do sleep 0.005; done
+    end=$(date +%s%N)
+    wine taskkill /im "$(basename "$program")" >/dev/null 2>&1 || true
+    wait "$pid" 2>/dev/null || true
+    echo $(((end - start) / 1000000))
+}
+
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+
+measure build-windows/bin/quintaro.exe >/dev/null  # the first run fills Wine's caches
+# Alternating, so that whatever else the machine does weighs on both alike.
+samples=$(for _ in $(seq "$runs"); do
+    echo "$(measure build-windows/bin/quintaro.exe) $(measure build-windows/bin/plain_window.exe)"
+done)
+quintaro=$(cut -d' ' -f1 <<<"$samples" | median)
+plain=$(cut -d' ' -f2 <<<"$samples" | median)
+echo "quintaro.exe: $quintaro ms to a shown window; plain_window.exe: $plain ms (under Wine)"
+awk -v a="$quintaro" -v b="$plain" 'BEGIN {printf "quintaro.exe / plain window, under Wine: start-up %.2f\n", a / b}'

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Screenshots of the Windows build under Wine on Xvfb, for a person to look
+# at: the four pages (the FTTH page filled in and composed) and the
+# confirmation box, into build-windows/screenshots/. Run after
+# scripts/windows-build.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
+    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool imagemagick" scripts/setup.sh
+    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+out=build-windows/screenshots
+mkdir -p "$out"
+export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d)/prefix
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
+wineboot --init >/dev/null 2>&1
+wineserver --wait
+
+wait_for() {  # seconds command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || { echo "timed out: $*" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+# Waits until two screenshots in a row are the same, then keeps the last.
+shot() {
+    local previous=$out/.previous.png
+    import -window root "$previous"
+    for _ in $(seq 50); do
+        sleep 0.2
+        import -window root "$out/$1.png"
+        cmp -s "$previous" "$out/$1.png" && break
+        cp "$out/$1.png" "$previous"
+    done
+    rm -f "$previous"
+}
+
+wine build-windows/bin/quintaro.exe &
+wait_for 120 has_window '^Quintaro$'
+window=$(window_named '^Quintaro$')
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y: the client area's top left
+page_x=$((X + 10)) page_y=$((Y + 31))  # the page control's page, below its tabs
+
+click() { xdotool mousemove $((page_x + $1)) $((page_y + $2)) click 1; }
+click 100 50 && xdotool type --delay 20 "Ana Luíza" # Técnico Responsável
+click 40 170 && xdotool type --delay 20 "0123"     # PAC
+click 20 290 && xdotool type --delay 20 "123456"   # Latitude, in its group
+click 40 500 && xdotool type --delay 20 "cliente pediu para passar o cabo pelo forro da cozinha"
+click 112 529                                       # Baixa
+shot windows-ftth
+for page in pac radio mac; do
+    xdotool key --window "$window" ctrl+Tab
+    shot "windows-$page"
+done
+xdotool key --window "$window" ctrl+Tab  # back to FTTH
+click 244 529                            # Limpar Campos
+wait_for 30 has_window '^Quintaro$'
+shot windows-confirmation
+xdotool key Escape
+wine taskkill /im quintaro.exe >/dev/null 2>&1
+wait
+ls "$out"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds the Windows program, its tests and packages (scripts/windows-build.sh)
+# and tries them under Wine on Xvfb, with Qt's real windows platform plugin:
+#   1. every test suite, through ctest, in a fresh Wine prefix;
+#   2. the installer, in a fresh prefix: silent install, start the installed
+#      program, find its window, close it, exit code 0, silent uninstall,
+#      and nothing of it left;
+#   3. the portable zip, unpacked into another fresh prefix: start, close,
+#      exit code 0.
+# Wine is not Windows: what passes here passed under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
+    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool unzip" scripts/setup.sh
+    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+scripts/windows-build.sh
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+name=quintaro-$version-windows-x64
+
+export WINEDEBUG=-all
+export WINEARCH=win64
+# No Mono or Gecko: Wine would offer to download them.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+scratch=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# Polls `command` every 0.1 s until it succeeds or `seconds` pass.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+fresh_prefix() {
+    export WINEPREFIX=$scratch/$1
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
+}
+
+window_of() { xdotool search --onlyvisible --name '^Quintaro$' 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_of)" ]; }
+
+# Starts a Windows program, finds its window, checks the client area, closes
+# it the way a user does (WM_CLOSE) and checks the exit code.
+start_and_close() {
+    local exe=$1 pid window size status
+    wine "$exe" &
+    pid=$!
+    wait_for 120 has_window || fail "no Quintaro window from $exe"
+    window=$(window_of)
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    echo "window of $(basename "$exe"): $size"
+    [ "$size" = 751x602 ] || fail "client area $size, not 751x602"
+    wine taskkill /im quintaro.exe >/dev/null 2>&1 || fail "taskkill could not reach the window"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$exe ended with exit code $status"
+    wineserver --wait
+}
+
+echo "== test suites under Wine"
+fresh_prefix suites
+ctest --test-dir build-windows --output-on-failure
+
+echo "== installer"
+fresh_prefix installer
+before=$scratch/before.txt
+listing() { (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' | sort); }
+listing >"$before"
+wine "build-windows/$name-setup.exe" /S
+wineserver --wait
+home=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+installed=$(winepath -u "$home\\Programs\\Quintaro")
+[ -f "$installed/quintaro.exe" ] || fail "the installer put no quintaro.exe in $installed"
+menu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
+[ -f "$menu/Quintaro.lnk" ] || fail "no Start-menu entry in $menu"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintaro'
+wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no entry among the installed programs"
+start_and_close "$installed/quintaro.exe"
+wine "$installed/desinstalar.exe" /S
+wineserver --wait
+wait_for 30 test ! -e "$installed" || fail "the uninstaller left $installed"
+! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
+after=$scratch/after.txt
+listing >"$after"
+diff "$before" "$after" || fail "the prefix holds other files after uninstalling"
+
+echo "== portable zip"
+fresh_prefix portable
+unzip -q "build-windows/$name.zip" -d "$WINEPREFIX/drive_c"
+start_and_close "$WINEPREFIX/drive_c/$name/quintaro.exe"
+
+echo "Windows build passed under Wine"
