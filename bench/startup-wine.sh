@@ -12,12 +12,10 @@ if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
     QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0"
 fi
 
-export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml="
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d)/prefix
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
-wineboot --init >/dev/null 2>&1
-wineserver --wait
+. scripts/wine-lib.sh
+scratch=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+fresh_prefix "$scratch/prefix"
 # A wineserver that stays up, so each run times the program, not Wine's start.
 wineserver --persistent
 

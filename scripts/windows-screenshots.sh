@@ -13,23 +13,10 @@ fi
 
 out=build-windows/screenshots
 mkdir -p "$out"
-export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree=;mshtml="
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d)/prefix
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
-wineboot --init >/dev/null 2>&1
-wineserver --wait
-
-wait_for() {  # seconds command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || { echo "timed out: $*" >&2; exit 1; }
-        sleep 0.1
-    done
-}
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
+. scripts/wine-lib.sh
+scratch=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+fresh_prefix "$scratch/prefix"
 # Waits until two screenshots in a row are the same, then keeps the last.
 shot() {
     local previous=$out/.previous.png
@@ -44,10 +31,10 @@ shot() {
 }
 
 wine build-windows/bin/quintaro.exe &
-wait_for 120 has_window '^Quintaro$'
-window=$(window_named '^Quintaro$')
+wait_for 120 has_window || { echo "no window" >&2; exit 1; }
+window=$(window_of)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y: the client area's top left
-page_x=$((X + 10)) page_y=$((Y + 31))  # the page control's page, below its tabs
+page_x=$((X + 10)) page_y=$((Y + 37))  # the page control's page, below its tabs
 
 click() { xdotool mousemove $((page_x + $1)) $((page_y + $2)) click 1; }
 click 100 50 && xdotool type --delay 20 "Ana Luíza" # Técnico Responsável
@@ -62,7 +49,6 @@ for page in pac radio mac; do
 done
 xdotool key --window "$window" ctrl+Tab  # back to FTTH
 click 244 529                            # Limpar Campos
-wait_for 30 has_window '^Quintaro$'
 shot windows-confirmation
 xdotool key Escape
 wine taskkill /im quintaro.exe >/dev/null 2>&1

@@ -20,34 +20,11 @@ scripts/windows-build.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
 name=quintaro-$version-windows-x64
 
-export WINEDEBUG=-all
-export WINEARCH=win64
-# No Mono or Gecko: Wine would offer to download them.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+. scripts/wine-lib.sh
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
-
-# Polls `command` every 0.1 s until it succeeds or `seconds` pass.
-wait_for() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-fresh_prefix() {
-    export WINEPREFIX=$scratch/$1
-    wineboot --init >/dev/null 2>&1
-    wineserver --wait
-}
-
-window_of() { xdotool search --onlyvisible --name '^Quintaro$' 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_of)" ]; }
 
 # Starts a Windows program, finds its window, checks the client area, closes
 # it the way a user does (WM_CLOSE) and checks the exit code.
@@ -68,13 +45,16 @@ start_and_close() {
 }
 
 echo "== test suites under Wine"
-fresh_prefix suites
+fresh_prefix "$scratch/suites"
 ctest --test-dir build-windows --output-on-failure
 
 echo "== installer"
-fresh_prefix installer
+fresh_prefix "$scratch/installer"
 before=$scratch/before.txt
-listing() { (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' | sort); }
+# Wine's own files aside, and the user's temporary folder, where the
+# uninstaller runs from a copy of itself that Windows deletes at the next
+# start (NSIS's way).
+listing() { (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path './users/*/Temp/*' | sort); }
 listing >"$before"
 wine "build-windows/$name-setup.exe" /S
 wineserver --wait
@@ -95,7 +75,7 @@ listing >"$after"
 diff "$before" "$after" || fail "the prefix holds other files after uninstalling"
 
 echo "== portable zip"
-fresh_prefix portable
+fresh_prefix "$scratch/portable"
 unzip -q "build-windows/$name.zip" -d "$WINEPREFIX/drive_c"
 start_and_close "$WINEPREFIX/drive_c/$name/quintaro.exe"
 

@@ -66,5 +66,7 @@ Section "Uninstall"
     !include "${FILES}"
     Delete "$INSTDIR\desinstalar.exe"
     RMDir "$INSTDIR"
+    ; The installer may have made the user's programs folder; kept if not empty.
+    RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

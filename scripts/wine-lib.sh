@@ -1,0 +1,27 @@
+# Shared by the scripts that run the Windows build under Wine on Xvfb; source
+# it. Wine stays quiet, 64-bit, and without Mono or Gecko, which it would
+# offer to download.
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+
+# Makes a new, empty Wine prefix at $1 and uses it from then on.
+fresh_prefix() {
+    export WINEPREFIX=$1
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
+}
+
+# Polls `command...` every 0.1 s until it succeeds; fails after $1 seconds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# The program's main window (the confirmation box bears the same title).
+window_of() { xdotool search --onlyvisible --name '^Quintaro$' 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_of)" ]; }
