@@ -4,11 +4,13 @@
 # The same files are copied, stripped, into bin/ beside every program built
 # here, so the tests run against what ships.
 #
-# Qt is linked as DLLs: under the LGPL, a folder of Qt's own DLLs that anyone
-# can replace carries no further obligation.
+# Qt is linked as DLLs: under the LGPL, Qt's own DLLs that anyone can replace
+# meet the licence without a relinkable build of the program, which a static
+# link would need. The licence texts and where Qt's source is go with them.
 
 set(runtime_dir ${PROJECT_BINARY_DIR}/bin)
 
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 if(CMAKE_CROSSCOMPILING)
     set(default_translations /usr/share/qt6/translations)  # Debian's, the same Qt version
 else()
@@ -26,8 +28,6 @@ function(quintaro_imported_file target out)
     endforeach()
     message(FATAL_ERROR "no file for ${target}")
 endfunction()
-
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 
 # "file|folder under the program" for each file that ships.
 set(shipped)
@@ -84,3 +84,10 @@ endforeach()
 add_custom_target(windows_runtime ALL DEPENDS ${copies})
 
 install(TARGETS quintaro RUNTIME DESTINATION .)
+
+configure_file(src/windows/qt-licence.txt.in ${PROJECT_BINARY_DIR}/licences/Qt.txt @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/licences/Qt.txt DESTINATION licences)
+set(QUINTARO_LICENCE_TEXTS /usr/share/common-licenses CACHE PATH "Where LGPL-3 and GPL-3 are (Debian's)")
+foreach(licence LGPL-3 GPL-3)
+    install(FILES ${QUINTARO_LICENCE_TEXTS}/${licence} DESTINATION licences RENAME ${licence}.txt)
+endforeach()

@@ -7,13 +7,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
-    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool imagemagick" scripts/setup.sh
+    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool imagemagick locales" scripts/setup.sh
     QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
 out=build-windows/screenshots
 mkdir -p "$out"
 . scripts/wine-lib.sh
+# A Brazilian user's Windows (Wine takes it from the locale), so the box
+# shows Qt's Portuguese buttons.
+locale -a | grep -qx 'pt_BR.utf8' || localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
+export LC_ALL=pt_BR.UTF-8
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 fresh_prefix "$scratch/prefix"
