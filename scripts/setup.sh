@@ -10,7 +10,7 @@ packages=(
     fontconfig fonts-dejavu-core fonts-dejavu-extra
     binutils-mingw-w64-x86-64
     qt6-translations-l10n
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev lintian
 )
 
 # Callers that need more name it here, space-separated.
