@@ -58,15 +58,15 @@ private:
     static constexpr int kTitleIndent = 8;
 };
 
-}  // namespace
-
+// Windows' own styles put the title on the frame line already; Fusion and
+// the Linux desktops' styles draw it above the frame.
 bool StyleDrawsGroupBoxTitleOnFrame(const QStyle& style)
 {
-    // Windows' own styles put the title on the frame line; Fusion and the
-    // Linux desktops' styles draw it above the frame.
     const QString name = style.name().toLower();
     return name == QLatin1String("windows") || name == QLatin1String("windowsvista");
 }
+
+}  // namespace
 
 void InstallAppearance()
 {

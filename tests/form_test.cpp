@@ -451,7 +451,6 @@ void FormTest::captionsFit()
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
 }
 
-
 // The form puts the first labels of a group box just below its title, so
 // the frame's top line has to run through the middle of the title, as on
 // Windows, and not below it, through the labels. Read off the drawn pixels
