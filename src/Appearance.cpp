@@ -59,11 +59,13 @@ private:
 };
 
 // Windows' own styles put the title on the frame line already; Fusion and
-// the Linux desktops' styles draw it above the frame.
+// the Linux desktops' styles draw it above the frame. Qt 6.7 and later add
+// windows11, derived from windowsvista (the form test checks the drawn titles).
 bool StyleDrawsGroupBoxTitleOnFrame(const QStyle& style)
 {
     const QString name = style.name().toLower();
-    return name == QLatin1String("windows") || name == QLatin1String("windowsvista");
+    return name == QLatin1String("windows") || name == QLatin1String("windowsvista") ||
+           name == QLatin1String("windows11");
 }
 
 }  // namespace

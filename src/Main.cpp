@@ -1,6 +1,8 @@
 #include "Main.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QTextOption>
 
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -141,6 +144,7 @@ TfrmMain::~TfrmMain() { disconnect(kindFocusWatch); }
 void TfrmMain::Connect(const ServicePage& page)
 {
     for (const KindButton& kind : page.kinds) {
+        kind.button->installEventFilter(this);
         connect(kind.button, &QRadioButton::toggled, this, [this, &page, handler = kind.selected](bool on) {
             if (!on)
                 return;
@@ -154,7 +158,6 @@ void TfrmMain::Connect(const ServicePage& page)
 
 // Tab and Shift+Tab enter a page's kinds on the selected one only, so that
 // Space there never selects another kind by accident and empties its fields.
-// The arrow keys still move the selection within the group.
 void TfrmMain::MakeSelectedKindTheTabStop(const ServicePage& page)
 {
     for (const KindButton& kind : page.kinds) {
@@ -162,6 +165,46 @@ void TfrmMain::MakeSelectedKindTheTabStop(const ServicePage& page)
         kind.button->setFocusPolicy(kind.button->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
                                                              : Qt::FocusPolicy(policy & ~Qt::TabFocus));
     }
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (const ServicePage& page : pages) {
+            for (std::size_t i = 0; i < page.kinds.size(); ++i) {
+                if (page.kinds[i].button == watched)
+                    return StepKind(page, i, key);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// As in a Windows radio group, the arrow keys step through the page's kinds
+// in the form's order, wrapping at either end, and select the kind they
+// reach. Qt would move by position instead: in a row, Up and Down would do
+// nothing and Right would stop at the last kind.
+bool TfrmMain::StepKind(const ServicePage& page, std::size_t from, int key)
+{
+    const std::size_t count = page.kinds.size();
+    std::size_t to = 0;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        to = (from + count - 1) % count;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        to = (from + 1) % count;
+        break;
+    default:
+        return false;
+    }
+    QRadioButton* button = page.kinds[to].button;
+    button->setChecked(true);
+    button->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TfrmMain::rdbInstMudClick() { ApplyKind(pages[tabFTTH], skInstMud); }
@@ -207,6 +250,9 @@ void TfrmMain::ComposeClosingText(const ServicePage& page)
     page.box->clear();
     for (const Text& line : lines)
         page.box->appendPlainText(ToQt(line));
+    // Every line ends in a line break, the last one too, so a copy of the
+    // whole box pastes as whole lines.
+    page.box->appendPlainText(QString());
 }
 
 void TfrmMain::ConfirmAndClear(const ServicePage& page)

@@ -5,12 +5,14 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "logic/baixa.h"
 #include "logic/fields.h"
 
+class QEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -26,6 +28,9 @@ class TfrmMain : public QWidget {
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void rdbInstMudClick();
@@ -68,6 +73,7 @@ private:
 
     void Connect(const ServicePage& page);
     void MakeSelectedKindTheTabStop(const ServicePage& page);
+    bool StepKind(const ServicePage& page, std::size_t from, int key);
     void ApplyKind(const ServicePage& page, quintaro::TServiceKind kind);
     void ComposeClosingText(const ServicePage& page);
     void ConfirmAndClear(const ServicePage& page);

@@ -1,6 +1,7 @@
 #include "QtTranslations.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
@@ -8,6 +9,11 @@
 
 bool InstallQtTranslations(const QLocale& locale)
 {
+    // Qt's translations for Hebrew, Arabic and Persian switch the application
+    // to right to left. Every text and position of the program is Portuguese
+    // and fixed, so it stays left to right; only Qt's own captions (the
+    // confirmation box's buttons) come in the system's language.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool loaded = translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);

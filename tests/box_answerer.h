@@ -26,6 +26,7 @@ struct SeenBox {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
     QMap<QMessageBox::StandardButton, QString> captions;
+    Qt::LayoutDirection layoutDirection = Qt::LayoutDirectionAuto;
 };
 
 class BoxAnswerer {
@@ -59,6 +60,7 @@ private:
         seen.escapeButton = box->standardButton(box->escapeButton());
         for (QAbstractButton* button : box->buttons())
             seen.captions.insert(box->standardButton(button), button->text());
+        seen.layoutDirection = box->layoutDirection();
         answer(box);
         if (box->isVisible()) {
             seen.leftOpen = true;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -138,10 +139,10 @@ class RandomUserTest : public QObject {
         TBaixaFields fields;
         for (const auto& [field, edit] : controls.edits)
             FieldText(fields, field) = Find<QLineEdit>(edit)->text().toStdU16String();
-        QStringList lines;
+        QString text;
         for (const Text& line : ComposeBaixa(controls.tab, kind, fields))
-            lines << QString::fromStdU16String(line);
-        return lines.join(u'\n');
+            text += QString::fromStdU16String(line) + u'\n';
+        return text;
     }
 
     // One random action on the current page, or a page switch; returns the
@@ -190,11 +191,19 @@ class RandomUserTest : public QObject {
                 QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             }
             break;
-        case 4:
-        case 5: {
+        case 4: {
             const auto& [kind, radio] = controls.kinds[Pick(controls.kinds.size())];
             log << QStringLiteral("select %1").arg(QString::fromUtf8(radio));
             QTest::mouseClick(Find(radio), Qt::LeftButton, {}, QPoint(6, 8));
+            break;
+        }
+        case 5: {
+            const auto& [kind, radio] = controls.kinds[Pick(controls.kinds.size())];
+            const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+            const Qt::Key key = keys[Pick(4)];
+            log << QStringLiteral("arrow key %1 on %2").arg(QKeySequence(key).toString(), QString::fromUtf8(radio));
+            Find(radio)->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(Find(radio), key);
             break;
         }
         case 6:

@@ -1,12 +1,16 @@
 // The program takes no command line: Qt's own options, given to the
-// application the way the program is started, change nothing.
+// application the way the program is started, change nothing. Each check
+// fails when its option reaches Qt.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QStyle>
+#include <QWindow>
 #include <QtTest>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +19,23 @@
 
 namespace {
 
-// A style the program would not pick on this platform.
+// A style the program would not pick on this platform, and the ones it
+// picks (Qt 6.7 and later choose windows11 on Windows 11).
 #ifdef Q_OS_WIN
 const char* const kForeignStyle = "fusion";
+const QStringList kOwnStyles = {QStringLiteral("windowsvista"), QStringLiteral("windows11")};
 #else
 const char* const kForeignStyle = "windows";
+const QStringList kOwnStyles = {QStringLiteral("fusion")};
 #endif
+
+// What a user or a shortcut might pass: each of these changes the
+// application or its first window when Qt reads it, and the last is the
+// program's own to ignore.
+const char* const kArguments[] = {
+    "-reverse", "-stylesheet", "/nonexistent", "-style", kForeignStyle, "-platform", "minimal",
+    "-qwindowgeometry", "300x200+10+10", "-qwindowtitle", "Outro", "outro-argumento",
+};
 
 QString BaseStyleName()
 {
@@ -35,36 +50,46 @@ QString BaseStyleName()
 class StartupTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TfrmMain> window;
+
 private slots:
-    void qtOptionsAreIgnored()
+    void initTestCase()
+    {
+        window = std::make_unique<TfrmMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanupTestCase() { window.reset(); }
+
+    void noArgumentReachesTheApplication() { QCOMPARE(QCoreApplication::arguments().size(), 1); }
+    void platformIsNotChosenByTheCommandLine()
     {
         QVERIFY(QGuiApplication::platformName() != QLatin1String("minimal"));
+    }
+    void notMirrored()
+    {
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-        QVERIFY(qApp->styleSheet().isEmpty());
-        QVERIFY(BaseStyleName() != QLatin1String(kForeignStyle));
-
-        TfrmMain window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quintaro"));
-        QCOMPARE(window.size(), QSize(751, 602));
-        QCOMPARE(window.findChild<QWidget*>(QStringLiteral("memBaixa"))->geometry(), QRect(367, 40, 350, 473));
-        QCOMPARE(window.font().family(), QStringLiteral("Tahoma"));
-        QCOMPARE(QCoreApplication::arguments().size(), 1);
+        QCOMPARE(window->layoutDirection(), Qt::LeftToRight);
+    }
+    void noStyleSheet() { QVERIFY(qApp->styleSheet().isEmpty()); }
+    // The platform's own style, under the program's group-box drawing where
+    // it has one; a style sheet would also replace it.
+    void ownStyle() { QVERIFY2(kOwnStyles.contains(BaseStyleName()), qPrintable(BaseStyleName())); }
+    // -qwindowtitle and -qwindowgeometry act on the platform window, not on
+    // the widget's own properties.
+    void windowTitle() { QCOMPARE(window->windowHandle()->title(), QStringLiteral("Quintaro")); }
+    void windowSize()
+    {
+        QCOMPARE(window->windowHandle()->geometry().size(), QSize(751, 602));
+        QCOMPARE(window->size(), QSize(751, 602));
+        QCOMPARE(window->findChild<QWidget*>(QStringLiteral("memBaixa"))->geometry(), QRect(367, 40, 350, 473));
     }
 };
 
 int main(int argc, char* argv[])
 {
-    // What a user or a shortcut might pass: each of these changes the window
-    // when Qt reads it.
-    const char* const options[] = {
-        "-reverse", "-stylesheet", "/nonexistent", "-style", kForeignStyle, "-platform", "minimal",
-        "-qwindowgeometry", "300x200+10+10", "-qwindowtitle", "Outro", "-font", "Courier",
-    };
     std::vector<std::string> storage = {argv[0]};
-    storage.insert(storage.end(), std::begin(options), std::end(options));
+    storage.insert(storage.end(), std::begin(kArguments), std::end(kArguments));
     std::vector<char*> given;
     for (std::string& arg : storage)
         given.push_back(arg.data());

@@ -1,4 +1,5 @@
 // The confirmation box speaks the system's language where Qt is translated.
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,14 +14,22 @@
 class TranslationTest : public QObject {
     Q_OBJECT
 
-    // The captions of the confirmation box's Yes and Cancel buttons.
-    static QStringList ConfirmationButtons()
+    // The confirmation box as a new window opens it, answered Cancel.
+    static SeenBox Confirmation(Qt::LayoutDirection* windowDirection = nullptr)
     {
         TfrmMain window;
         window.show();
+        if (windowDirection)
+            *windowDirection = window.layoutDirection();
         const BoxAnswerer answerer([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
         window.findChild<QPushButton*>(QStringLiteral("btnLimparCampos"))->click();
-        const SeenBox& seen = answerer.Seen();
+        return answerer.Seen();
+    }
+
+    // The captions of the confirmation box's Yes and Cancel buttons.
+    static QStringList ConfirmationButtons()
+    {
+        const SeenBox seen = Confirmation();
         if (!seen.opened)
             return {QStringLiteral("(no box)")};
         return {seen.captions.value(QMessageBox::Yes), seen.captions.value(QMessageBox::Cancel)};
@@ -48,6 +57,32 @@ private slots:
         QFETCH(QString, locale);
         QVERIFY(InstallQtTranslations(QLocale(locale)));
         QCOMPARE(ConfirmationButtons(), (QStringList{"&Sim", "Cancelar"}));
+    }
+
+    void rightToLeftLanguagesKeepTheFormLeftToRight_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Hebrew") << "he_IL";
+        QTest::newRow("Arabic") << "ar_EG";
+        QTest::newRow("Persian") << "fa_IR";
+    }
+
+    // Qt's translations for these languages would mirror the application;
+    // the form and the box stay as drawn, only the box's buttons are
+    // translated.
+    void rightToLeftLanguagesKeepTheFormLeftToRight()
+    {
+        QFETCH(QString, locale);
+        QVERIFY(InstallQtTranslations(QLocale(locale)));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        Qt::LayoutDirection windowDirection = Qt::LayoutDirectionAuto;
+        const SeenBox seen = Confirmation(&windowDirection);
+        QVERIFY(seen.opened);
+        QCOMPARE(windowDirection, Qt::LeftToRight);
+        QCOMPARE(seen.layoutDirection, Qt::LeftToRight);
+        for (const QString& otherLanguage : {QStringLiteral("&Yes"), QStringLiteral("&Sim")})
+            QVERIFY2(seen.captions.value(QMessageBox::Yes) != otherLanguage, qPrintable(seen.captions.value(QMessageBox::Yes)));
+        QVERIFY(!seen.captions.value(QMessageBox::Yes).isEmpty());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "Appearance.h"
 #include "Main.h"
@@ -35,13 +37,14 @@ struct KindGroup {
     const char* page;
     QStringList kinds;
     const char* firstEdit;
+    const char* latitude;
     const char* limpar;
 };
 
 const KindGroup kKindGroups[] = {
-    {"pgFTTH", {"rdbInstMud", "rdbManu"}, "edtTecnico", "btnLimparCampos"},
-    {"pgPAC", {"rdbInstMud2", "rdbManu2", "rdbCanc2"}, "edtTecnico2", "btnLimparCampos2"},
-    {"pgRADIO", {"rdbInstMud3", "rdbManu3", "rdbCanc3"}, "edtTecnico3", "edtLimparCampos3"},
+    {"pgFTTH", {"rdbInstMud", "rdbManu"}, "edtTecnico", "edtLatitude", "btnLimparCampos"},
+    {"pgPAC", {"rdbInstMud2", "rdbManu2", "rdbCanc2"}, "edtTecnico2", "edtLatitude2", "btnLimparCampos2"},
+    {"pgRADIO", {"rdbInstMud3", "rdbManu3", "rdbCanc3"}, "edtTecnico3", "edtLatitude3", "edtLimparCampos3"},
 };
 
 // How the user got to the kind now selected.
@@ -166,8 +169,8 @@ private slots:
     void tabWalk_data();
     void tabWalk();
     void arrowKeysSelectTheNextKindAndTabStopsOnIt();
-    void tabEntersTheKindsOnTheSelectedOne_data();
-    void tabEntersTheKindsOnTheSelectedOne();
+    void kindRowKeys_data();
+    void kindRowKeys();
     void kindRules_data();
     void kindRules();
     void kindRuleRunsWhenSelectedFromCode();
@@ -237,11 +240,11 @@ void WindowTest::arrowKeysSelectTheNextKindAndTabStopsOnIt()
     QCOMPARE(walk, (QStringList{"PageControl", "rdbCanc2", "edtTecnico2"}));
 }
 
-void WindowTest::tabEntersTheKindsOnTheSelectedOne_data()
+void WindowTest::kindRowKeys_data()
 {
     QTest::addColumn<int>("group");
     QTest::addColumn<KindState>("state");
-    QTest::addColumn<bool>("backward");
+    QTest::addColumn<int>("key");
     const std::pair<KindState, const char*> states[] = {
         {KindState::fresh, "fresh window"},
         {KindState::mouseClick, "clicked"},
@@ -251,26 +254,31 @@ void WindowTest::tabEntersTheKindsOnTheSelectedOne_data()
         {KindState::limpar, "after Limpar"},
         {KindState::pageSwitch, "after a page switch"},
     };
+    const std::pair<int, const char*> keys[] = {
+        {Qt::Key_Tab, "Tab"},   {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Left, "Left"},
+        {Qt::Key_Up, "Up"},     {Qt::Key_Right, "Right"},       {Qt::Key_Down, "Down"},
+    };
     for (int group = 0; group < int(std::size(kKindGroups)); ++group) {
         for (const auto& [state, name] : states) {
-            for (bool backward : {false, true}) {
-                QTest::addRow("%s, %s, %s", kKindGroups[group].page, name, backward ? "Shift+Tab" : "Tab")
-                    << group << state << backward;
-            }
+            for (const auto& [key, keyName] : keys)
+                QTest::addRow("%s, %s, %s", kKindGroups[group].page, name, keyName) << group << state << key;
         }
     }
 }
 
 // Tab from the page control and Shift+Tab from the first edit land on the
-// selected kind, whatever had the focus in the group before; Space there
-// then selects nothing new.
-void WindowTest::tabEntersTheKindsOnTheSelectedOne()
+// selected kind, whatever had the focus in the group before, and the next
+// Tab leaves the row. The arrow keys step from the focused kind to the one
+// before (Left, Up) or after (Right, Down), wrapping at the ends, select it
+// and run its rule once.
+void WindowTest::kindRowKeys()
 {
     QFETCH(int, group);
     QFETCH(KindState, state);
-    QFETCH(bool, backward);
+    QFETCH(int, key);
     const KindGroup& g = kKindGroups[group];
     const QString page = QString::fromUtf8(g.page);
+    const QString firstEdit = QString::fromUtf8(g.firstEdit);
     const QString first = g.kinds.first();
     const QString last = g.kinds.last();
 
@@ -297,7 +305,7 @@ void WindowTest::tabEntersTheKindsOnTheSelectedOne()
         selected = last;
         break;
     case KindState::code:
-        Click(QString::fromUtf8(g.firstEdit));
+        Click(firstEdit);
         Find<QRadioButton>(last)->setChecked(true);
         selected = last;
         break;
@@ -325,16 +333,60 @@ void WindowTest::tabEntersTheKindsOnTheSelectedOne()
     }
     QVERIFY(Find<QRadioButton>(selected)->isChecked());
 
-    if (backward) {
-        Click(QString::fromUtf8(g.firstEdit));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    } else {
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool backward = key == Qt::Key_Backtab;
+        if (backward) {
+            Click(firstEdit);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            Tabs()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(FocusName(), selected);
+        // The row is one stop: the next press leaves it.
+        QTest::keyClick(QApplication::focusWidget(), backward ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backward ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(FocusName(), backward ? QStringLiteral("PageControl") : firstEdit);
+        QVERIFY(Find<QRadioButton>(selected)->isChecked());
+        return;
+    }
+
+    // An arrow key moves from the kind that has the focus, selected or not.
+    if (!g.kinds.contains(FocusName())) {
         Tabs()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(FocusName(), selected);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(Find<QRadioButton>(selected)->isChecked());
+    const qsizetype from = g.kinds.indexOf(FocusName());
+    QVERIFY(from >= 0);
+    const qsizetype step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+    const QString to = g.kinds[(from + step + g.kinds.size()) % g.kinds.size()];
+
+    FillWithNames(page);
+    std::vector<std::unique_ptr<QSignalSpy>> toggles;
+    for (const QString& kind : g.kinds)
+        toggles.push_back(std::make_unique<QSignalSpy>(Find<QRadioButton>(kind), &QRadioButton::toggled));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+    QCOMPARE(FocusName(), to);
+    for (const QString& kind : g.kinds)
+        QCOMPARE(Find<QRadioButton>(kind)->isChecked(), kind == to);
+    int selections = 0;
+    for (const auto& spy : toggles) {
+        for (const QList<QVariant>& signal : *spy)
+            selections += signal.value(0).toBool() ? 1 : 0;
+    }
+    QCOMPARE(selections, to == selected ? 0 : 1);
+    // The rule of the kind reached is in force: coordinates only on an installation.
+    auto* latitude = Find<QLineEdit>(QString::fromUtf8(g.latitude));
+    QCOMPARE(latitude->isEnabled(), to == first);
+    if (to != selected)
+        QCOMPARE(latitude->text().isEmpty(), to != first);
+
+    // Tab leaves the row from the kind now selected, and Shift+Tab comes back to it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusName(), firstEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusName(), to);
 }
 
 void WindowTest::kindRules_data()
@@ -424,7 +476,7 @@ void WindowTest::baixaReadsEveryEditIntoItsField_data()
                              "Média: edtMedia MS\n"
                              "Latitude: -22.edtLatitude\n"
                              "Longitude: -47.edtLongitude\n"
-                             "Observações: edtObs";
+                             "Observações: edtObs\n";
     QTest::newRow("PAC") << "pgPAC" << "btnBaixa2"
                          << "*****Instalação/Mudança*****\n"
                             "Responsável: edtTecnico2\n"
@@ -439,7 +491,7 @@ void WindowTest::baixaReadsEveryEditIntoItsField_data()
                             "Média: edtMedia2 MS\n"
                             "Latitude: -22.edtLatitude2\n"
                             "Longitude: -47.edtLongitude2\n"
-                            "Observações: edtObs2";
+                            "Observações: edtObs2\n";
     QTest::newRow("RÁDIO") << "pgRADIO" << "btnBaixa3"
                            << "*****Instalação/Mudança*****\n"
                               "Responsável: edtTecnico3\n"
@@ -454,7 +506,7 @@ void WindowTest::baixaReadsEveryEditIntoItsField_data()
                               "Média: edtMedia3 MS\n"
                               "Latitude: -22.edtLatitude3\n"
                               "Longitude: -47.edtLongitude3\n"
-                              "Observações: edtObs3";
+                              "Observações: edtObs3\n";
 }
 
 void WindowTest::baixaReadsEveryEditIntoItsField()
@@ -479,7 +531,7 @@ void WindowTest::baixaTwiceShowsTheTextOnce()
     Click(QStringLiteral("btnBaixa2"));
     Click(QStringLiteral("btnBaixa2"));
     QCOMPARE(Find<QPlainTextEdit>(QStringLiteral("memBaixa2"))->toPlainText(),
-             QStringLiteral("*****Cancelamento*****\nResponsável: Ana\nPAC: \nPorta: "));
+             QStringLiteral("*****Cancelamento*****\nResponsável: Ana\nPAC: \nPorta: \n"));
 }
 
 void WindowTest::kindChangeKeepsTheClosingText()
@@ -614,6 +666,8 @@ void WindowTest::closingBoxCanBeCopiedButNotTyped()
     Click(QStringLiteral("btnBaixa2"));
     auto* box = Find<QPlainTextEdit>(QStringLiteral("memBaixa2"));
     const QString composed = box->toPlainText();
+    // Every line ends in a line break, the last one included.
+    QCOMPARE(composed, QStringLiteral("*****Cancelamento*****\nResponsável: \nPAC: \nPorta: \n"));
 
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("xyz"));
@@ -627,8 +681,9 @@ void WindowTest::closingBoxCanBeCopiedButNotTyped()
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), composed);
 #ifdef Q_OS_WIN
-    // What other programs paste: Windows' own text, with CR LF line ends.
-    QCOMPARE(NativeClipboardText(), QString(composed).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    // What other programs paste: Windows' own text, with CR LF after every line.
+    QCOMPARE(NativeClipboardText(),
+             QStringLiteral("*****Cancelamento*****\r\nResponsável: \r\nPAC: \r\nPorta: \r\n"));
 #endif
 }
 
@@ -682,7 +737,7 @@ void WindowTest::veryLongPastedTextIsKeptWhole()
     QTest::keyClick(obs, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(obs->text(), big);
     Click(QStringLiteral("btnBaixa"));
-    QVERIFY(Find<QPlainTextEdit>(QStringLiteral("memBaixa"))->toPlainText().endsWith(QStringLiteral("\nObservações: ") + big));
+    QVERIFY(Find<QPlainTextEdit>(QStringLiteral("memBaixa"))->toPlainText().endsWith(QStringLiteral("\nObservações: ") + big + u'\n'));
 
     ShowPage(QStringLiteral("pgMAC"));
     auto* anm = Find<QLineEdit>(QStringLiteral("edtMAC1"));
@@ -708,7 +763,7 @@ void WindowTest::longLinesWrapAtTheBoxWidth()
         obs->setText(run);
         Click(QStringLiteral("btnBaixa"));
         QApplication::processEvents();
-        const QTextBlock last = box->document()->lastBlock();
+        const QTextBlock last = box->document()->lastBlock().previous();  // before the final line break
         QCOMPARE(last.text(), QStringLiteral("Observações: ") + run);
         QTextLayout* layout = last.layout();
         QVERIFY(layout->lineCount() > 1);
