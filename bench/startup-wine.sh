@@ -4,12 +4,13 @@
 # the median of RUNS runs (11 by default) and the ratio. Run after
 # scripts/windows-build.sh. Wine is not Windows: the figures are Wine's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(realpath "$0")  # its own path, still right after the cd
+cd "$(dirname "$self")/.."
 runs=${RUNS:-11}
 
 if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
     EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool" scripts/setup.sh >/dev/null
-    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0"
+    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$self"
 fi
 
 . scripts/wine-lib.sh

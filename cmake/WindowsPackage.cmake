@@ -37,7 +37,12 @@ foreach(module Core Gui Widgets)
 endforeach()
 quintaro_imported_file(Qt6::QWindowsIntegrationPlugin file)
 list(APPEND shipped "${file}|platforms")
-quintaro_imported_file(Qt6::QWindowsVistaStylePlugin file)
+# Qt 6.7 merged the native styles into one plugin, with a windows11 style.
+if(TARGET Qt6::QModernWindowsStylePlugin)
+    quintaro_imported_file(Qt6::QModernWindowsStylePlugin file)
+else()
+    quintaro_imported_file(Qt6::QWindowsVistaStylePlugin file)
+endif()
 list(APPEND shipped "${file}|styles")
 if(MINGW)
     foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -48,6 +53,7 @@ if(MINGW)
         endif()
         get_filename_component(file "${file}" REALPATH)
         list(APPEND shipped "${file}|.")
+        list(APPEND mingw_runtime "${dll}|${file}")
     endforeach()
 endif()
 list(APPEND shipped "${QUINTARO_QT_TRANSLATIONS_DIR}/qtbase_pt_BR.qm|translations")
@@ -85,13 +91,60 @@ add_custom_target(windows_runtime ALL DEPENDS ${copies})
 
 install(TARGETS quintaro RUNTIME DESTINATION .)
 
+# How the Qt beside the program was built: the Windows Qt made here records
+# its Debian source and configure options; any other Qt is named by version.
+set(qt_recipe ${QT6_INSTALL_PREFIX}/quintaro-recipe.txt)
+if(EXISTS ${qt_recipe})
+    file(READ ${qt_recipe} recipe)
+    string(CONCAT QUINTARO_QT_BUILD
+        "They were built from Debian's qt6-base source package, whose source anyone\n"
+        "can fetch with \"apt-get source qt6-base\", from https://sources.debian.org/src/qt6-base/\n"
+        "or, for an older revision, from https://snapshot.debian.org/package/qt6-base/.\n\n"
+        "How: ${recipe}")
+elseif(CMAKE_CROSSCOMPILING)
+    message(FATAL_ERROR "${qt_recipe} is missing: build Qt with scripts/windows-qt.sh")
+else()
+    set(QUINTARO_QT_BUILD "Qt ${Qt6_VERSION} as installed in ${QT6_INSTALL_PREFIX}.\n")
+endif()
 configure_file(src/windows/qt-licence.txt.in ${PROJECT_BINARY_DIR}/licences/Qt.txt @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/licences/Qt.txt DESTINATION licences)
+
+# Qt.txt points at these: a host without them fails rather than ship a
+# package that lacks them. Another folder holding both can be named.
 set(QUINTARO_LICENCE_TEXTS /usr/share/common-licenses CACHE PATH "Where LGPL-3 and GPL-3 are (Debian's)")
 foreach(licence LGPL-3 GPL-3)
-    if(EXISTS ${QUINTARO_LICENCE_TEXTS}/${licence})
-        install(FILES ${QUINTARO_LICENCE_TEXTS}/${licence} DESTINATION licences RENAME ${licence}.txt)
-    elseif(CMAKE_CROSSCOMPILING)
-        message(FATAL_ERROR "no ${licence} in ${QUINTARO_LICENCE_TEXTS}")
+    if(NOT EXISTS ${QUINTARO_LICENCE_TEXTS}/${licence})
+        message(FATAL_ERROR "no ${licence} in ${QUINTARO_LICENCE_TEXTS}: set QUINTARO_LICENCE_TEXTS to a folder holding LGPL-3 and GPL-3")
     endif()
+    install(FILES ${QUINTARO_LICENCE_TEXTS}/${licence} DESTINATION licences RENAME ${licence}.txt)
 endforeach()
+
+# The MinGW runtime's notices: the copyright file of the Debian package that
+# each DLL comes from (GCC's runtime exception for libstdc++ and libgcc, the
+# MIT licence of winpthreads). Elsewhere the folder of notices is named.
+if(mingw_runtime)
+    set(QUINTARO_MINGW_LICENCES "" CACHE PATH "Folder with the MinGW runtime's notices, <dll>.txt each (default: Debian's)")
+    set(notice ${PROJECT_BINARY_DIR}/licences/MinGW-runtime.txt)
+    file(WRITE ${notice} "The MinGW-w64 runtime DLLs in this folder, with their copyright and licence notices.\n")
+    foreach(entry IN LISTS mingw_runtime)
+        string(REPLACE "|" ";" pair "${entry}")
+        list(GET pair 0 dll)
+        list(GET pair 1 file)
+        if(QUINTARO_MINGW_LICENCES)
+            set(copyright ${QUINTARO_MINGW_LICENCES}/${dll}.txt)
+            set(origin "")
+        else()
+            execute_process(COMMAND dpkg-query -S ${file} OUTPUT_VARIABLE owner
+                            RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+            string(REGEX REPLACE ":.*" "" package "${owner}")
+            set(copyright /usr/share/doc/${package}/copyright)
+            set(origin " (Debian's package ${package})")
+        endif()
+        if(NOT EXISTS "${copyright}")
+            message(FATAL_ERROR "no licence notice for ${dll} (${file}): set QUINTARO_MINGW_LICENCES to a folder holding ${dll}.txt")
+        endif()
+        file(READ ${copyright} text)
+        file(APPEND ${notice} "\n==== ${dll}${origin}\n\n${text}")
+    endforeach()
+    install(FILES ${notice} DESTINATION licences)
+endif()

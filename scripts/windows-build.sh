@@ -10,6 +10,15 @@ cd "$(dirname "$0")/.."
 EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build nsis googletest" scripts/setup.sh
 qt=$(scripts/windows-qt.sh | tail -n 1)
 
+# CMake reads the toolchain file on the first configure only: a build folder
+# made against another Qt would go on linking it.
+if [ -f build-windows/CMakeCache.txt ] && [ "$(cat build-windows/quintaro-qt.txt 2>/dev/null)" != "$qt" ]; then
+    echo "The Windows Qt is now $qt: configuring build-windows/ afresh"
+    rm -rf build-windows
+fi
+mkdir -p build-windows
+echo "$qt" >build-windows/quintaro-qt.txt
+
 cmake -G Ninja -S . -B build-windows \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release \

@@ -2,26 +2,29 @@
 # Builds Qt for 64-bit Windows from Debian's own qt6-base source package, with
 # MinGW-w64 and the host Qt's tools, and installs it outside the clone:
 #   ${QUINTARO_CACHE:-/var/cache/quintaro}/qt-<version>-<recipe hash>/
-# The folder is keyed by the Qt version and by a hash of this recipe (this
-# script and the toolchain file), and counts only once it holds the marker
-# written after a complete install: then this script does nothing. Prints the
-# folder on its last line.
+# The folder is keyed by the Qt version and by a hash of the recipe (the
+# configure options, the toolchain file and Debian's version of the source),
+# and counts only once it holds the marker written after a complete install:
+# then this script does nothing. Prints the folder on its last line.
 #
 # Shared libraries, not static: Qt is LGPL, and a folder of its DLLs beside
 # the program lets anyone swap them, which a static link would have to make
 # possible some other way.
+#
+# QUINTARO_QT_SOURCE, if set, names a folder holding Debian's qt6-base source
+# package (.dsc and tarballs) to use instead of fetching it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
+options_file=$root/cmake/windows-qt-options.txt
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 if [ -z "$host_version" ]; then
-    scripts/setup.sh
+    "$root/scripts/setup.sh" >&2
     host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 fi
 upstream=${host_version%%+*}
-recipe_hash=$( (cat "$root/scripts/windows-qt.sh" "$toolchain"; echo "$host_version") | sha256sum | cut -c1-12)
+recipe_hash=$( (cat "$options_file" "$toolchain"; echo "$host_version") | sha256sum | cut -c1-12)
 cache=${QUINTARO_CACHE:-/var/cache/quintaro}
 prefix=$cache/qt-$upstream-$recipe_hash
 marker=$prefix/.quintaro-complete
@@ -31,60 +34,130 @@ if [ -f "$marker" ]; then
     exit 0
 fi
 
-EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils" scripts/setup.sh >&2
+EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils util-linux" \
+    "$root/scripts/setup.sh" >&2
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-
-# `apt-get source` needs the archive's source entries: the same archive the
-# machine already uses, as deb-src.
-if ! apt-get source --print-uris -qq qt6-base="$host_version" >/dev/null 2>&1; then
-    for list in /etc/apt/sources.list.d/*.sources; do
-        grep -q '^Types: deb$' "$list" || continue
-        sed 's/^Types: deb$/Types: deb-src/' "$list" |
-            "${sudo_cmd[@]}" tee "/etc/apt/sources.list.d/quintaro-src-$(basename "$list")" >/dev/null
-    done
-    "${sudo_cmd[@]}" apt-get update -qq
+# The cache folder is made with sudo only when it cannot be made otherwise,
+# and then only that folder is handed to this user; an existing folder that
+# is not writable is left alone.
+if [ ! -d "$cache" ] && ! mkdir -p "$cache" 2>/dev/null; then
+    echo "Making $cache for the Windows Qt (needs sudo; QUINTARO_CACHE names another folder)" >&2
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" mkdir -p "$cache"
+    "${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$cache"
+fi
+if [ ! -w "$cache" ]; then
+    echo "$cache is not writable: set QUINTARO_CACHE to a folder of yours" >&2
+    exit 1
 fi
 
-"${sudo_cmd[@]}" mkdir -p "$cache"
-"${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$cache"
+# One build of a recipe at a time: a second run waits for the first and then
+# finds its marker, so no folder is marked complete with two builds in it.
+exec 9>"$prefix.lock"
+if ! flock -n 9; then
+    echo "Waiting for another build of $prefix" >&2
+    flock 9
+fi
+if [ -f "$marker" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
 rm -rf "$prefix"
 work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+# Debian's deb-src entries for the Debian archives this machine already uses,
+# in a private apt folder for this one fetch: nothing under /etc/apt changes,
+# and third-party archives are left out.
+debian_source_entries() {
+    local list
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$list" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$list"
+    done
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$list" ] || continue
+        awk 'BEGIN { RS = ""; FS = "\n" }
+        {
+            types = uris = suites = components = signed = ""; enabled = "yes"
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^#/ || $i !~ /:/) continue
+                key = tolower(substr($i, 1, index($i, ":") - 1))
+                value = substr($i, index($i, ":") + 1)
+                gsub(/^[ \t]+|[ \t]+$/, "", value)
+                if (key == "types") types = value
+                else if (key == "uris") uris = value
+                else if (key == "suites") suites = value
+                else if (key == "components") components = value
+                else if (key == "signed-by") signed = value
+                else if (key == "enabled") enabled = tolower(value)
+            }
+            if (enabled == "no" || (" " types " ") !~ / deb /) next
+            options = signed == "" ? "" : "[signed-by=" signed "] "
+            n = split(uris, u, " "); m = split(suites, s, " ")
+            for (a = 1; a <= n; a++)
+                for (b = 1; b <= m; b++)
+                    print "deb-src " options u[a] " " s[b] " " components
+        }' "$list"
+    done
+}
+
+fetch_source() {
+    if [ -n "${QUINTARO_QT_SOURCE:-}" ]; then
+        dpkg-source -x "$QUINTARO_QT_SOURCE"/qt6-base_"${host_version#*:}".dsc "$work/qt6-base-$upstream" >/dev/null
+        return
+    fi
+    local apt=$work/apt
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
+    debian_source_entries | grep -E '://([a-z0-9.-]+\.)?debian\.org(/|[[:space:]])' |
+        sort -u >"$apt/sources.list" || true
+    if [ ! -s "$apt/sources.list" ]; then
+        echo "No Debian archive among this machine's apt sources to fetch qt6-base from." >&2
+        return 1
+    fi
+    echo "Fetching qt6-base $host_version from these source entries (for this fetch only):" >&2
+    sed 's/^/  /' "$apt/sources.list" >&2
+    local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
+        -o APT::Sandbox::User="$(id -un)" -qq)
+    apt-get "${options[@]}" update >"$apt/update.log" 2>&1 &&
+        (cd "$work" && apt-get "${options[@]}" source qt6-base="$host_version") >"$apt/source.log" 2>&1 || {
+        cat "$apt/update.log" "$apt/source.log" >&2 2>/dev/null
+        return 1
+    }
+}
+
 echo "Building Qt $upstream for Windows into $prefix" >&2
 start=$SECONDS
-(cd "$work" && apt-get source -qq qt6-base="$host_version" >/dev/null 2>&1)
+fetch_source || {
+    cat >&2 <<MSG
+Could not get Debian's source of qt6-base $host_version, the version of the host
+Qt, which the Windows Qt must match. If the archive no longer carries it, fetch
+qt6-base_${host_version#*:}.dsc and its tarballs from https://snapshot.debian.org/package/qt6-base/
+into a folder and run again with QUINTARO_QT_SOURCE=<that folder>.
+MSG
+    exit 1
+}
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 
 # Qt's installed toolchain file points at the one it was built with: keep a
 # copy with the install, so it outlives this clone.
 mkdir -p "$prefix"
 cp "$toolchain" "$prefix/mingw-w64-x86_64.cmake"
+mapfile -t options < <(grep -v -e '^#' -e '^[[:space:]]*$' "$options_file")
+{
+    echo "qt6-base $host_version (Debian), configured with:"
+    printf '  %s\n' "${options[@]}"
+} >"$prefix/quintaro-recipe.txt"
 
-# Only what the program and its tests use. Debian's source leaves out the
-# Wintab headers, hence no tablet events. OpenGL is turned off as a whole
-# (INPUT_opengl=no): turning off its feature alone leaves dynamic GL on, and
-# the windows plugin of 6.4 does not build that way.
 cmake -G Ninja -S "$source_dir" -B "$work/build" \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_optimize_size=ON \
-    -DFEATURE_pkg_config=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
-    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
-    -DINPUT_opengl=no \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_freetype=OFF \
-    -DFEATURE_textodfwriter=OFF -DFEATURE_mimetype_database=OFF \
-    -DFEATURE_androiddeployqt=OFF \
+    "${options[@]}" \
     >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
 echo "Configured in $((SECONDS - start)) s" >&2
 
@@ -93,4 +166,14 @@ cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
 cmake --install "$work/build" >/dev/null
 touch "$marker"
 echo "Qt for Windows built in $((SECONDS - start)) s" >&2
+
+# Builds of older recipes are of no more use; one that another run is using
+# stays.
+for old in "$cache"/qt-*; do
+    [ -d "$old" ] && [ "$old" != "$prefix" ] || continue
+    (
+        exec 8>"$old.lock"
+        flock -n 8 && rm -rf "$old" && rm -f "$old.lock" && echo "Removed the older Windows Qt $old" >&2
+    ) || true
+done
 echo "$prefix"

@@ -4,11 +4,12 @@
 # confirmation box, into build-windows/screenshots/. Run after
 # scripts/windows-build.sh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(realpath "$0")  # its own path, still right after the cd
+cd "$(dirname "$self")/.."
 
 if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
     EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool imagemagick locales" scripts/setup.sh
-    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$self" "$@"
 fi
 
 out=build-windows/screenshots

@@ -9,11 +9,12 @@
 #      exit code 0.
 # Wine is not Windows: what passes here passed under Wine.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(realpath "$0")  # its own path, still right after the cd
+cd "$(dirname "$self")/.."
 
 if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
-    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool unzip" scripts/setup.sh
-    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool x11-utils unzip" scripts/setup.sh
+    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$self" "$@"
 fi
 
 scripts/windows-build.sh
@@ -29,10 +30,11 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 # Starts a Windows program, finds its window, checks the client area, closes
 # it the way a user does (WM_CLOSE) and checks the exit code.
 start_and_close() {
-    local exe=$1 pid window size status
-    wine "$exe" &
+    local exe=$1 pid window size status log
+    log=$(mktemp "$scratch/wine-XXXXXX.log")
+    WINEDEBUG=err+all QT_FORCE_STDERR_LOGGING=1 wine "$exe" >"$log" 2>&1 &
     pid=$!
-    wait_for 120 has_window || fail "no Quintaro window from $exe"
+    wait_for 120 has_window || { wine_diagnostics "$log"; fail "no Quintaro window from $exe"; }
     window=$(window_of)
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
     echo "window of $(basename "$exe"): $size"

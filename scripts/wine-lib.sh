@@ -25,3 +25,15 @@ wait_for() {
 # The program's main window (the confirmation box bears the same title).
 window_of() { xdotool search --onlyvisible --name '^Quintaro$' 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_of)" ]; }
+
+# What to look at when a program's window does not come: what Wine and the
+# program printed (log file $1), the X windows there are and the Wine
+# processes alive.
+wine_diagnostics() {
+    echo "---- what Wine printed:" >&2
+    tail -n 80 "$1" >&2 || true
+    echo "---- X windows:" >&2
+    xwininfo -root -tree 2>&1 | grep -v 'has no name' | head -n 60 >&2 || true
+    echo "---- Wine processes:" >&2
+    ps -eo pid,ppid,stat,etime,args | grep -i -e wine -e '\.exe' | grep -v grep >&2 || true
+}
