@@ -25,7 +25,11 @@ measure() {  # program -> milliseconds to a visible window
     start=$(date +%s%N)
     wine "$program" >/dev/null 2>&1 &
     pid=$!
-    until xdotool search --onlyvisible --name '^Quintaro$' >/dev/null 2>&1; do sleep 0.005; done
+    local deadline=$((SECONDS + 120))
+    until xdotool search --onlyvisible --name '^Quintaro$' >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || { echo "no Quintaro window from $program within 120 s" >&2; exit 1; }
+        sleep 0.005
+    done
     end=$(date +%s%N)
     wine taskkill /im "$(basename "$program")" >/dev/null 2>&1 || true
     wait "$pid" 2>/dev/null || true

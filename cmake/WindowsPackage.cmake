@@ -64,6 +64,10 @@ if(BUILD_TESTING)
     find_package(Qt6 REQUIRED COMPONENTS Test)
     quintaro_imported_file(Qt6::Test file)
     list(APPEND for_tests "${file}|.")
+    # Right-to-left languages, for the check that they leave the form alone.
+    foreach(language he ar fa)
+        list(APPEND for_tests "${QUINTARO_QT_TRANSLATIONS_DIR}/qtbase_${language}.qm|translations")
+    endforeach()
 endif()
 
 set(copies)

@@ -161,8 +161,10 @@ cmake -G Ninja -S "$source_dir" -B "$work/build" \
     >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
 echo "Configured in $((SECONDS - start)) s" >&2
 
-cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
-    { grep -B2 -A12 -m3 'error' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; exit 1; }
+cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
+    grep -A20 -m3 -e '^FAILED:' -e 'error:' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2
+    exit 1
+}
 cmake --install "$work/build" >/dev/null
 touch "$marker"
 echo "Qt for Windows built in $((SECONDS - start)) s" >&2

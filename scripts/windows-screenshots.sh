@@ -15,12 +15,17 @@ fi
 out=build-windows/screenshots
 mkdir -p "$out"
 . scripts/wine-lib.sh
-# A Brazilian user's Windows (Wine takes it from the locale), so the box
-# shows Qt's Portuguese buttons.
-locale -a | grep -qx 'pt_BR.utf8' || localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
-export LC_ALL=pt_BR.UTF-8
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# A Brazilian user's Windows (Wine takes it from the locale), so the box
+# shows Qt's Portuguese buttons. The locale is made in a folder of this run's
+# own when the machine lacks it, so nothing of the machine's changes.
+if ! locale -a | grep -qx 'pt_BR.utf8'; then
+    mkdir -p "$scratch/locales"
+    localedef -i pt_BR -f UTF-8 "$scratch/locales/pt_BR.UTF-8"
+    export LOCPATH=$scratch/locales
+fi
+export LC_ALL=pt_BR.UTF-8
 fresh_prefix "$scratch/prefix"
 # Waits until two screenshots in a row are the same, then keeps the last.
 shot() {

@@ -46,6 +46,18 @@ start_and_close() {
     wineserver --wait
 }
 
+echo "== hardening of what ships"
+# Address-space randomisation (64-bit) and no execution from data pages, on
+# every program and DLL of the portable folder.
+stage=build-windows/stage/$name
+while IFS= read -r -d '' binary; do
+    flags=$(x86_64-w64-mingw32-objdump -p "$binary" | sed -n '/^DllCharacteristics/,/^$/p')
+    for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+        grep -qw "$flag" <<<"$flags" || fail "${binary#"$stage"/} lacks $flag"
+    done
+done < <(find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -print0)
+echo "every .exe and .dll: DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT"
+
 echo "== test suites under Wine"
 fresh_prefix "$scratch/suites"
 ctest --test-dir build-windows --output-on-failure

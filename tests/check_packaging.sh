@@ -17,6 +17,16 @@ done
 for size in 16 24 32 48 256; do
     [ -e "$root/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || { echo "no ${size}px icon"; exit 1; }
 done
+# Debian's hardening on the program as installed: full RELRO with immediate
+# binding, PIE and the stack protector. (It calls no libc function that
+# _FORTIFY_SOURCE replaces, so no __*_chk symbol is there to see.)
+elf=$(readelf -W -l -d --dyn-syms "$root/bin/quintaro")
+grep -q 'GNU_RELRO' <<<"$elf" || { echo "quintaro has no RELRO segment"; exit 1; }
+grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$elf" || { echo "quintaro is not bound now"; exit 1; }
+grep -qE '\(FLAGS_1\).*PIE' <<<"$elf" || { echo "quintaro is not PIE"; exit 1; }
+grep -q '__stack_chk_fail' <<<"$elf" || { echo "quintaro has no stack protector"; exit 1; }
+echo "hardened: RELRO, BIND_NOW, PIE, stack protector"
+
 desktop-file-validate "$root/share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$root/share/metainfo/$id.metainfo.xml"
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Checks the scripts as a newcomer runs them: from another folder, as a
+# normal user on a machine that has what they need (no sudo is asked for),
+# and with a fractional test time factor. Run after scripts/test.sh.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+echo "== bench/startup.sh from another folder"
+(cd "$scratch" && RUNS=1 "$root/bench/startup.sh") || fail "bench/startup.sh run from $scratch"
+
+echo "== a fractional QUINTARO_TEST_TIME_FACTOR"
+cmake -S "$root" -B "$scratch/factor" -DQUINTARO_WINDOW=OFF -DQUINTARO_BENCH=OFF \
+    -DQUINTARO_TEST_TIME_FACTOR=1.5 >/dev/null || fail "configure with a factor of 1.5"
+grep -q 'outside_consumer PROPERTIES.*TIMEOUT "450"' "$scratch/factor/tests/CTestTestfile.cmake" ||
+    fail "300 s times 1.5 is not 450 s"
+
+# A user without sudo: setup.sh must find everything installed and ask for
+# nothing.
+if [ "$(id -u)" -eq 0 ]; then
+    echo "== scripts/setup.sh as a normal user"
+    id quintaro-check >/dev/null 2>&1 || useradd --no-create-home --shell /bin/bash quintaro-check
+    if runuser -u quintaro-check -- test -x "$root/scripts/setup.sh"; then
+        (cd / && runuser -u quintaro-check -- "$root/scripts/setup.sh") || fail "setup.sh as a normal user"
+    else
+        echo "not run: other users cannot read $root"
+    fi
+fi
+echo "scripts ok"
