@@ -14,7 +14,7 @@ echo "== bench/startup.sh from another folder"
 echo "== a fractional QUINTARO_TEST_TIME_FACTOR"
 cmake -S "$root" -B "$scratch/factor" -DQUINTARO_WINDOW=OFF -DQUINTARO_BENCH=OFF \
     -DQUINTARO_TEST_TIME_FACTOR=1.5 >/dev/null || fail "configure with a factor of 1.5"
-grep -q 'outside_consumer PROPERTIES.*TIMEOUT "450"' "$scratch/factor/tests/CTestTestfile.cmake" ||
+grep -q 'outside_consumer]=] PROPERTIES.*TIMEOUT "450"' "$scratch/factor/tests/CTestTestfile.cmake" ||
     fail "300 s times 1.5 is not 450 s"
 
 # A user without sudo: setup.sh must find everything installed and ask for
