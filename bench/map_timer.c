@@ -62,7 +62,13 @@ int main(int argc, char* argv[])
     }
     const char* name = argv[1];
     const double limit = atof(argv[2]) * 1000.0;
-    Display* display = XOpenDisplay(NULL);
+    // The X server of a fresh xvfb-run may still be coming up: wait for it.
+    Display* display = NULL;
+    for (int tries = 0; !display && tries < 200; ++tries) {
+        display = XOpenDisplay(NULL);
+        if (!display)
+            usleep(50 * 1000);
+    }
     if (!display) {
         fprintf(stderr, "map_timer: no X display\n");
         return 2;
