@@ -97,7 +97,9 @@ install(TARGETS quintaro RUNTIME DESTINATION .)
 
 # How the Qt beside the program was built: the Windows Qt made here records
 # its Debian source and configure options; any other Qt is named by version.
-set(qt_recipe ${QT6_INSTALL_PREFIX}/quintaro-recipe.txt)
+set(QUINTARO_QT_RECIPE ${QT6_INSTALL_PREFIX}/quintaro-recipe.txt CACHE FILEPATH
+    "How the Windows Qt was built (scripts/windows-qt.sh writes it)")
+set(qt_recipe ${QUINTARO_QT_RECIPE})
 if(EXISTS ${qt_recipe})
     file(READ ${qt_recipe} recipe)
     string(CONCAT QUINTARO_QT_BUILD

@@ -23,6 +23,7 @@ cmake -G Ninja -S . -B build-windows \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" \
+    -DQUINTARO_QT_RECIPE="$qt/quintaro-recipe.txt" \
     -DQUINTARO_TEST_TIME_FACTOR=3 >/dev/null
 cmake --build build-windows --parallel "$(nproc)"
 
