@@ -37,16 +37,6 @@ cmake --install build-windows --prefix "$stage" --strip >/dev/null
 rm -f "build-windows/$name.zip"
 (cd build-windows/stage && cmake -E tar cf "../$name.zip" --format=zip "$name")
 
-# The uninstaller removes exactly the files the installer puts there, and
-# then their folders, deepest first.
-files=build-windows/stage/uninstall-files.nsh
-(
-    cd "$stage"
-    find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|'
-    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|'
-) >"$files"
-makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$PWD/$stage" \
-    -DFILES="$PWD/$files" -DICON="$PWD/icons/quintaro.ico" \
-    -DOUTFILE="$PWD/build-windows/$name-setup.exe" src/windows/installer.nsi
+scripts/windows-installer.sh "$stage" "$version" "$publisher" "build-windows/$name-setup.exe"
 
 ls -l "build-windows/$name.zip" "build-windows/$name-setup.exe"

@@ -2,9 +2,8 @@
 # Builds the Windows program, its tests and packages (scripts/windows-build.sh)
 # and tries them under Wine on Xvfb, with Qt's real windows platform plugin:
 #   1. every test suite, through ctest, in a fresh Wine prefix;
-#   2. the installer, in a fresh prefix: silent install, start the installed
-#      program, find its window, close it, exit code 0, silent uninstall,
-#      and nothing of it left;
+#   2. the installer (scripts/windows-installer-test.sh): install, upgrade,
+#      repair, move, refusals, and uninstall, each in a fresh prefix;
 #   3. the portable zip, unpacked into another fresh prefix: start, close,
 #      exit code 0.
 # Wine is not Windows: what passes here passed under Wine.
@@ -63,30 +62,7 @@ fresh_prefix "$scratch/suites"
 ctest --test-dir build-windows --output-on-failure
 
 echo "== installer"
-fresh_prefix "$scratch/installer"
-before=$scratch/before.txt
-# Wine's own files aside, and the user's temporary folder, where the
-# uninstaller runs from a copy of itself that Windows deletes at the next
-# start (NSIS's way).
-listing() { (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path './users/*/Temp/*' | sort); }
-listing >"$before"
-wine "build-windows/$name-setup.exe" /S
-wineserver --wait
-home=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
-installed=$(winepath -u "$home\\Programs\\Quintaro")
-[ -f "$installed/quintaro.exe" ] || fail "the installer put no quintaro.exe in $installed"
-menu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
-[ -f "$menu/Quintaro.lnk" ] || fail "no Start-menu entry in $menu"
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintaro'
-wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no entry among the installed programs"
-start_and_close "$installed/quintaro.exe"
-wine "$installed/desinstalar.exe" /S
-wineserver --wait
-wait_for 30 test ! -e "$installed" || fail "the uninstaller left $installed"
-! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
-after=$scratch/after.txt
-listing >"$after"
-diff "$before" "$after" || fail "the prefix holds other files after uninstalling"
+scripts/windows-installer-test.sh "$stage" "$version" "build-windows/$name-setup.exe"
 
 echo "== portable zip"
 fresh_prefix "$scratch/portable"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes the NSIS installer of a staged Windows program folder:
+#   scripts/windows-installer.sh <stage folder> <version> <publisher> <setup.exe>
+# QUINTARO_NSIS_SCRIPT names another installer script (the tests build an
+# older release's). With QUINTARO_SIGN_COMMAND set (a command that signs the file named by its
+# last argument; see scripts/windows-sign.sh), the installer and the
+# uninstaller it writes are signed.
+set -euo pipefail
+[ $# -eq 4 ] || { echo "usage: $0 <stage> <version> <publisher> <setup.exe>" >&2; exit 2; }
+stage=$(realpath "$1")
+version=$2
+publisher=$3
+outfile=$(realpath -m "$4")
+root=$(dirname "$(realpath "$0")")/..
+
+# The uninstaller removes exactly the files the installer puts there, and
+# then their folders, deepest first.
+files=$(mktemp --suffix=.nsh)
+trap 'rm -f "$files"' EXIT
+(
+    cd "$stage"
+    find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|'
+    find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|'
+) >"$files"
+
+sign=()
+if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
+    sign=(-DSIGN="$QUINTARO_SIGN_COMMAND \"%1\"")
+fi
+makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$stage" \
+    -DFILES="$files" -DICON="$root/icons/quintaro.ico" -DOUTFILE="$outfile" \
+    "${sign[@]}" "${QUINTARO_NSIS_SCRIPT:-$root/src/windows/installer.nsi}"
