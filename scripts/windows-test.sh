@@ -4,7 +4,9 @@
 #   1. every test suite, through ctest, in a fresh Wine prefix;
 #   2. the installer (scripts/windows-installer-test.sh): install, upgrade,
 #      repair, move, refusals, and uninstall, each in a fresh prefix;
-#   3. the portable zip, unpacked into another fresh prefix: start, close,
+#   3. the MSI (scripts/windows-msi-test.sh): install, major upgrade,
+#      downgrade refused, uninstall, under msiexec /qn;
+#   4. the portable zip, unpacked into another fresh prefix: start, close,
 #      exit code 0.
 # Wine is not Windows: what passes here passed under Wine.
 set -euo pipefail
@@ -63,6 +65,9 @@ ctest --test-dir build-windows --output-on-failure
 
 echo "== installer"
 scripts/windows-installer-test.sh "$stage" "$version" "build-windows/$name-setup.exe"
+
+echo "== MSI"
+scripts/windows-msi-test.sh "$stage" "$version" "build-windows/$name.msi"
 
 echo "== portable zip"
 fresh_prefix "$scratch/portable"

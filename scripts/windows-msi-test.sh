@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The Windows Installer package under Wine's msiexec; run by
+# scripts/windows-test.sh, on its Xvfb display, after the Windows build:
+#   scripts/windows-msi-test.sh <stage folder> <version> <package.msi>
+# In one fresh Wine prefix, as IT would deploy it, everything silent (/qn):
+# an older package is installed, the new one replaces it in one step (a
+# file only the older one had goes, one installed-programs entry remains),
+# the program starts from Program Files, the older package is then refused,
+# and uninstalling leaves nothing.
+set -euo pipefail
+[ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <package.msi>" >&2; exit 2; }
+root=$(dirname "$(realpath "$0")")/..
+stage=$(realpath "$1")
+version=$2
+msi=$(realpath "$3")
+
+. "$root/scripts/wine-lib.sh"
+scratch=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# An older release: the same program plus a file this version no longer ships.
+old_stage=$scratch/old-stage
+cp -r "$stage" "$old_stage"
+echo "obsoleto" >"$old_stage/antigo.txt"
+"$root/scripts/windows-msi.sh" "$old_stage" 0.9.0 Quintaro "$scratch/old.msi"
+
+fresh_prefix "$scratch/prefix"
+unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }
+installed=$(unix_path 'C:\Program Files\Quintaro')
+# Windows Installer puts a per-machine package's Start-menu entry among all
+# users' programs; Wine's msiexec puts it among the user's own.
+menus=(
+    "$(unix_path "$(wine cmd /c 'echo %ProgramData%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk"
+    "$(unix_path "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk"
+)
+has_menu_entry() { [ -f "${menus[0]}" ] || [ -f "${menus[1]}" ]; }
+
+msiexec() {
+    local status=0
+    wine msiexec "$@" >/dev/null 2>&1 || status=$?
+    wineserver --wait
+    return "$status"
+}
+
+# The installed-programs entries named Quintaro, as "key|value name|data" lines.
+entries() {
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
+        awk '/^HKEY/ { key = $0; next }
+             NF >= 3 { name = $1; data = $0; sub(/^ *[^ ]+ +REG_[A-Z_]+ */, "", data); print key "|" name "|" data }' |
+        awk -F'|' '{ line[NR] = $0; keyof[NR] = $1 } $2 == "DisplayName" && $3 == "Quintaro" { ours[$1] = 1 }
+                   END { for (i = 1; i <= NR; i++) if (keyof[i] in ours) print line[i] }'
+}
+entry_value() { entries | awk -F'|' -v name="$1" '$2 == name { print $3 }'; }
+entry_count() { entries | awk -F'|' '$2 == "DisplayName"' | wc -l; }
+
+expect_installed() {
+    local want=$1 shipped=$2
+    diff <(cd "$shipped" && find . -type f | LC_ALL=C sort) <(cd "$installed" && find . -type f | LC_ALL=C sort) ||
+        fail "Program Files does not hold exactly what version $want ships"
+    has_menu_entry || fail "no Start-menu entry"
+    [ "$(entry_count)" -eq 1 ] || fail "$(entry_count) installed-programs entries, not 1"
+    [ "$(entry_value DisplayVersion)" = "$want" ] || fail "the entry names version $(entry_value DisplayVersion)"
+    [ "$(entry_value Publisher)" = Quintaro ] || fail "the entry names publisher $(entry_value Publisher)"
+}
+
+# The entry's icon: Windows Installer shows the package's ARPPRODUCTICON
+# (Wine's msiexec writes no DisplayIcon from it).
+msiinfo export "$msi" Property | grep -q $'^ARPPRODUCTICON\tquintaro.ico' || fail "the package names no icon for its entry"
+msiinfo export "$msi" Icon | grep -q '^quintaro.ico' || fail "the package holds no icon"
+
+echo "== older package"
+msiexec /i "$scratch/old.msi" /qn || fail "msiexec /i of the older package ended with $?"
+expect_installed 0.9.0 "$old_stage"
+
+echo "== this package over it"
+msiexec /i "$msi" /qn || fail "msiexec /i ended with $?"
+expect_installed "$version" "$stage"
+
+echo "== the program starts from Program Files"
+wine "$installed/quintaro.exe" >/dev/null 2>&1 &
+program=$!
+wait_for 120 has_window || fail "no Quintaro window"
+wine taskkill /im quintaro.exe >/dev/null 2>&1 || fail "taskkill could not reach the window"
+wait "$program" || fail "Quintaro ended with an error"
+wineserver --wait
+
+echo "== the older package is refused"
+status=0
+msiexec /i "$scratch/old.msi" /qn || status=$?
+[ "$status" -ne 0 ] || fail "the older package installed over the newer one"
+expect_installed "$version" "$stage"
+
+echo "== uninstall"
+msiexec /x "$msi" /qn || fail "msiexec /x ended with $?"
+[ ! -e "$installed" ] || fail "the uninstall left $installed"
+! has_menu_entry || fail "the uninstall left the Start-menu entry"
+[ "$(entry_count)" -eq 0 ] || fail "the uninstall left an installed-programs entry"
+! wine reg query 'HKLM\Software\Quintaro' >/dev/null 2>&1 || fail "the uninstall left HKLM\Software\Quintaro"
+
+echo "MSI passed under Wine"
