@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds Quintaro and its tests for 64-bit Windows into build-windows/, with
 # MinGW-w64 against the Qt that scripts/windows-qt.sh builds (once, cached),
-# and makes the three packages:
+# and makes the three packages (scripts/windows-package.sh; signed when
+# QUINTARO_SIGN_PKCS12 names a certificate, see scripts/windows-sign.sh):
 #   build-windows/quintaro-<version>-windows-x64.zip        portable folder
 #   build-windows/quintaro-<version>-windows-x64-setup.exe  per-user installer
 #   build-windows/quintaro-<version>-windows-x64.msi        per-machine package
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build nsis googletest wixl msitools python3" scripts/setup.sh
+EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build nsis googletest wixl msitools python3 zip osslsigncode" scripts/setup.sh
 qt=$(scripts/windows-qt.sh | tail -n 1)
 
 # CMake reads the toolchain file on the first configure only: a build folder
@@ -35,10 +36,6 @@ stage=build-windows/stage/$name
 rm -rf build-windows/stage
 cmake --install build-windows --prefix "$stage" --strip >/dev/null
 
-rm -f "build-windows/$name.zip"
-(cd build-windows/stage && cmake -E tar cf "../$name.zip" --format=zip "$name")
-
-scripts/windows-installer.sh "$stage" "$version" "$publisher" "build-windows/$name-setup.exe"
-scripts/windows-msi.sh "$stage" "$version" "$publisher" "build-windows/$name.msi"
+scripts/windows-package.sh "$stage" "$version" "$publisher" build-windows
 
 ls -l "build-windows/$name.zip" "build-windows/$name-setup.exe" "build-windows/$name.msi"

@@ -6,7 +6,8 @@
 #      repair, move, refusals, and uninstall, each in a fresh prefix;
 #   3. the MSI (scripts/windows-msi-test.sh): install, major upgrade,
 #      downgrade refused, uninstall, under msiexec /qn;
-#   4. the portable zip, unpacked into another fresh prefix: start, close,
+#   4. signing with a throwaway certificate (scripts/windows-sign-test.sh);
+#   5. the portable zip, unpacked into another fresh prefix: start, close,
 #      exit code 0.
 # Wine is not Windows: what passes here passed under Wine.
 set -euo pipefail
@@ -68,6 +69,9 @@ scripts/windows-installer-test.sh "$stage" "$version" "build-windows/$name-setup
 
 echo "== MSI"
 scripts/windows-msi-test.sh "$stage" "$version" "build-windows/$name.msi"
+
+echo "== signing"
+scripts/windows-sign-test.sh "$stage" "$version" build-windows
 
 echo "== portable zip"
 fresh_prefix "$scratch/portable"

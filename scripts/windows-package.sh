@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Makes the three Windows packages of a staged program folder:
+#   scripts/windows-package.sh <stage folder> <version> <publisher> <output folder>
+#   <output>/<stage name>.zip        portable folder
+#   <output>/<stage name>-setup.exe  per-user installer (NSIS)
+#   <output>/<stage name>.msi        per-machine package (wixl)
+# With QUINTARO_SIGN_PKCS12 set (see scripts/windows-sign.sh), quintaro.exe
+# is signed before it is packaged, and so are the installer, its
+# uninstaller and the MSI.
+#
+# The packages are the same bytes from any clone of one commit: every file
+# bears the commit's time (SOURCE_DATE_EPOCH, read from git unless set), and
+# goes in in name order.
+set -euo pipefail
+[ $# -eq 4 ] || { echo "usage: $0 <stage> <version> <publisher> <output folder>" >&2; exit 2; }
+stage=$(realpath "$1")
+version=$2
+publisher=$3
+out=$(realpath -m "$4")
+root=$(dirname "$(realpath "$0")")/..
+name=$(basename "$stage")
+mkdir -p "$out"
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
+
+if [ -n "${QUINTARO_SIGN_PKCS12:-}" ]; then
+    export QUINTARO_SIGN_COMMAND=$root/scripts/windows-sign.sh
+    "$QUINTARO_SIGN_COMMAND" "$stage/quintaro.exe"
+fi
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+
+# Zip stores local times: UTC, so that the time zone of the build does not show.
+rm -f "$out/$name.zip"
+(cd "$(dirname "$stage")" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -D -q "$out/$name.zip" -@)
+"$root/scripts/windows-installer.sh" "$stage" "$version" "$publisher" "$out/$name-setup.exe"
+"$root/scripts/windows-msi.sh" "$stage" "$version" "$publisher" "$out/$name.msi"

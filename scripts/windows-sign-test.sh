@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Signing, with a throwaway certificate authority and code-signing
+# certificate made here; run by scripts/windows-test.sh, under Xvfb, after
+# the Windows build:
+#   scripts/windows-sign-test.sh <stage folder> <version> <unsigned packages folder>
+# The packages made with the certificate carry signatures that
+# osslsigncode verifies against that authority: quintaro.exe inside the
+# zip, the installer, the uninstaller it installs (under Wine) and the MSI.
+# A signed file changed afterwards fails. The password shows neither in the
+# output nor on any command line. The packages built without a certificate
+# carry no signature.
+set -euo pipefail
+[ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <unsigned packages folder>" >&2; exit 2; }
+root=$(dirname "$(realpath "$0")")/..
+stage=$(realpath "$1")
+version=$2
+unsigned=$(realpath "$3")
+name=$(basename "$stage")
+
+. "$root/scripts/wine-lib.sh"
+scratch=$(mktemp -d)
+trap 'kill "${watcher:-}" 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+verify() { osslsigncode verify -CAfile "$scratch/ca.pem" -in "$1" >"$scratch/verify.log" 2>&1; }
+expect_signed() { verify "$1" || { cat "$scratch/verify.log" >&2; fail "$(basename "$1") is not validly signed"; }; }
+
+echo "== unsigned without a certificate"
+for file in "$unsigned/$name-setup.exe" "$unsigned/$name.msi" "$stage/quintaro.exe"; do
+    ! osslsigncode extract-signature -in "$file" -out "$scratch/none.sig" >/dev/null 2>&1 ||
+        fail "$(basename "$file") is signed although no certificate was given"
+done
+
+echo "== a certificate"
+password="segredo de teste $RANDOM$RANDOM"
+(
+    cd "$scratch"
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj "/CN=Quintaro test CA" \
+        -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign
+    openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr -subj "/CN=Quintaro test publisher"
+    printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >signer.ext
+    openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile signer.ext -out signer.pem
+    printf '%s' "$password" >password.txt
+    openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 -passout file:password.txt
+) >/dev/null 2>&1 || fail "openssl could not make the test certificate"
+
+# Every command line while the packages are made, to look for the password.
+(while :; do ps -eo args >>"$scratch/commands.txt"; sleep 0.05; done) &
+watcher=$!
+
+echo "== packages signed, the password from the environment"
+cp -r "$stage" "$scratch/$name"
+QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD=$password \
+    "$root/scripts/windows-package.sh" "$scratch/$name" "$version" Quintaro "$scratch/out" >"$scratch/output.txt" 2>&1 ||
+    { cat "$scratch/output.txt" >&2; fail "the signed packages could not be made"; }
+
+echo "== a file signed, the password from a file"
+cp "$stage/quintaro.exe" "$scratch/from-file.exe"
+QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD_FILE=$scratch/password.txt \
+    "$root/scripts/windows-sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
+    { cat "$scratch/output.txt" >&2; fail "signing with a password file failed"; }
+kill "$watcher"
+wait "$watcher" 2>/dev/null || true
+! grep -qF "$password" "$scratch/output.txt" || fail "the password was printed"
+! grep -qF "$password" "$scratch/commands.txt" || fail "the password was on a command line"
+
+echo "== the signatures"
+unzip -q "$scratch/out/$name.zip" -d "$scratch/unzipped"
+expect_signed "$scratch/unzipped/$name/quintaro.exe"
+expect_signed "$scratch/from-file.exe"
+expect_signed "$scratch/out/$name-setup.exe"
+expect_signed "$scratch/out/$name.msi"
+
+fresh_prefix "$scratch/prefix"
+wine "$scratch/out/$name-setup.exe" /S >/dev/null 2>&1 || fail "the signed installer failed"
+installed=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')\\Programs\\Quintaro")
+expect_signed "$installed/desinstalar.exe"
+expect_signed "$installed/quintaro.exe"
+
+echo "== a signed file changed afterwards"
+cp "$scratch/out/$name-setup.exe" "$scratch/changed.exe"
+size=$(stat -c %s "$scratch/changed.exe")
+printf 'X' | dd of="$scratch/changed.exe" bs=1 seek=$((size / 2)) conv=notrunc status=none
+! verify "$scratch/changed.exe" || fail "a changed installer still verifies"
+cp "$scratch/out/$name.msi" "$scratch/changed.msi"
+size=$(stat -c %s "$scratch/changed.msi")
+printf 'X' | dd of="$scratch/changed.msi" bs=1 seek=$((size / 2)) conv=notrunc status=none
+! verify "$scratch/changed.msi" || fail "a changed MSI still verifies"
+
+echo "Signing passed"
