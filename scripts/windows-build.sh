@@ -6,6 +6,7 @@
 #   build-windows/quintaro-<version>-windows-x64.zip        portable folder
 #   build-windows/quintaro-<version>-windows-x64-setup.exe  per-user installer
 #   build-windows/quintaro-<version>-windows-x64.msi        per-machine package
+# QUINTARO_BUILD_TESTS=OFF leaves the tests out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,7 @@ cmake -G Ninja -S . -B build-windows \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" \
     -DQUINTARO_QT_RECIPE="$qt/quintaro-recipe.txt" \
-    -DQUINTARO_TEST_TIME_FACTOR=3 >/dev/null
+    -DQUINTARO_TEST_TIME_FACTOR=3 -DBUILD_TESTING="${QUINTARO_BUILD_TESTS:-ON}" >/dev/null
 cmake --build build-windows --parallel "$(nproc)"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)

@@ -17,14 +17,19 @@ root=$(dirname "$(realpath "$0")")/..
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$root/src/windows/quintaro.wxs")
 name_uuid() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' "$upgrade_code" "$1"; }
 product_code=$(name_uuid "product $version")
-# The package code names this very package: the version and the files in it.
-package_code=$(name_uuid "package $version $(cd "$stage" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum)")
+# The package code names this very package: its version, its description
+# and the files in it.
+package_code=$(name_uuid "package $version $(
+    sha256sum "$root/src/windows/quintaro.wxs" | cut -d' ' -f1
+    cd "$stage" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum
+)")
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$stage" && find . -type f | LC_ALL=C sort) |
-    wixl-heat -p ./ --component-group QuintaroFiles --var var.SourceDir --directory-ref INSTALLDIR --win64 \
-        >"$work/files.wxs"
+python3 "$root/scripts/msi-files.py" "$stage" >"$work/files.wxs"
 # wixl takes the files by paths relative to where it runs.
 ln -s "$stage" "$work/stage"
 cp "$root/icons/quintaro.ico" "$root/src/windows/quintaro.wxs" "$work/"
@@ -33,6 +38,16 @@ cp "$root/icons/quintaro.ico" "$root/src/windows/quintaro.wxs" "$work/"
     wixl --arch x64 -D Win64=yes -D SourceDir=stage -D Version="$version" -D Publisher="$publisher" \
         -D ProductCode="$product_code" -D PackageCode="$package_code" -D Icon=quintaro.ico \
         -o "$outfile" quintaro.wxs files.wxs
+
+    # wixl stamps the summary with a random package code and the current
+    # time: both are set again, to the package's code and the commit's time.
+    mkdir dump summary
+    msidump -d dump -t "$outfile" >/dev/null
+    stamp=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y/%m/%d %H:%M:%S')
+    sed -e "s|^7\t.*|7\tx64;1046|" -e "s|^9\t.*|9\t{$package_code}|" \
+        -e "s|^12\t.*|12\t$stamp|" -e "s|^13\t.*|13\t$stamp|" \
+        dump/_SummaryInformation.idt >summary/_SummaryInformation.idt
+    msibuild "$outfile" -i summary/_SummaryInformation.idt
 )
 if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
     $QUINTARO_SIGN_COMMAND "$outfile"
