@@ -59,6 +59,13 @@ while IFS= read -r -d '' binary; do
     done
 done < <(find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -print0)
 echo "every .exe and .dll: DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT"
+# The stack protector is in the program, its runtime linked in: it calls
+# the guard's failure routine and needs no libssp-0.dll.
+imports=$(x86_64-w64-mingw32-objdump -p "$stage/quintaro.exe" | sed -n 's/^\s*DLL Name: //p')
+! grep -qi '^libssp' <<<"$imports" || fail "quintaro.exe needs libssp-0.dll, which is not shipped"
+x86_64-w64-mingw32-nm build-windows/bin/quintaro.exe | grep -q '__stack_chk_fail' ||
+    fail "quintaro.exe has no stack protector"
+echo "quintaro.exe: stack protector, with no runtime DLL for it"
 
 echo "== test suites under Wine"
 fresh_prefix "$scratch/suites"
