@@ -17,6 +17,15 @@ cmake -S "$root" -B "$scratch/factor" -DQUINTARO_WINDOW=OFF -DQUINTARO_BENCH=OFF
 grep -q 'outside_consumer]=] PROPERTIES.*TIMEOUT "450"' "$scratch/factor/tests/CTestTestfile.cmake" ||
     fail "300 s times 1.5 is not 450 s"
 
+# Under pipefail, a reader that quits early (grep -q at its match, head)
+# fails the pipeline whenever the writer is still writing: a check that
+# fails now and then, by timing alone. Read the output whole first.
+echo "== no pipeline that a reader quitting early can fail"
+early=$(cd "$root" && grep -nE -e '(^|[^|])[|][[:space:]]*grep[[:space:]]+-[a-zA-Z]*q' -e '(^|[^|])[|][[:space:]]*head\b' \
+    .ci/run scripts/*.sh bench/*.sh tests/*.sh | grep -v '|| true$' || true)
+[ -z "$early" ] || fail "a reader that quits early, behind a writer that pipefail checks:
+$early"
+
 # A user without sudo: setup.sh must find everything installed and ask for
 # nothing.
 if [ "$(id -u)" -eq 0 ]; then

@@ -67,8 +67,13 @@ expect_installed() {
 
 # The entry's icon: Windows Installer shows the package's ARPPRODUCTICON
 # (Wine's msiexec writes no DisplayIcon from it).
-msiinfo export "$msi" Property | grep -q $'^ARPPRODUCTICON\tquintaro.ico' || fail "the package names no icon for its entry"
-msiinfo export "$msi" Icon | grep -q '^quintaro.ico' || fail "the package holds no icon"
+# Tables read whole before they are searched: grep -q stops reading at the
+# first match, and a writer still writing then dies of SIGPIPE, which
+# pipefail would count as a failed check.
+properties=$(msiinfo export "$msi" Property)
+icons=$(msiinfo export "$msi" Icon)
+grep -q $'^ARPPRODUCTICON\tquintaro.ico' <<<"$properties" || fail "the package names no icon for its entry"
+grep -q '^quintaro.ico' <<<"$icons" || fail "the package holds no icon"
 
 echo "== older package"
 msiexec /i "$scratch/old.msi" /qn || fail "msiexec /i of the older package ended with $?"

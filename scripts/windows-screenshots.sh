@@ -20,7 +20,7 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # A Brazilian user's Windows (Wine takes it from the locale), so the box
 # shows Qt's Portuguese buttons. The locale is made in a folder of this run's
 # own when the machine lacks it, so nothing of the machine's changes.
-if ! locale -a | grep -qx 'pt_BR.utf8'; then
+if ! grep -qx 'pt_BR.utf8' <<<"$(locale -a)"; then
     mkdir -p "$scratch/locales"
     localedef -i pt_BR -f UTF-8 "$scratch/locales/pt_BR.UTF-8"
     export LOCPATH=$scratch/locales

@@ -63,7 +63,10 @@ echo "every .exe and .dll: DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT"
 # the guard's failure routine and needs no libssp-0.dll.
 imports=$(x86_64-w64-mingw32-objdump -p "$stage/quintaro.exe" | sed -n 's/^\s*DLL Name: //p')
 ! grep -qi '^libssp' <<<"$imports" || fail "quintaro.exe needs libssp-0.dll, which is not shipped"
-x86_64-w64-mingw32-nm build-windows/bin/quintaro.exe | grep -q '__stack_chk_fail' ||
+# The symbols read whole first: grep -q quits at its match, and nm, still
+# writing, would die of SIGPIPE, a failure under pipefail.
+symbols=$(x86_64-w64-mingw32-nm build-windows/bin/quintaro.exe)
+grep -q '__stack_chk_fail' <<<"$symbols" ||
     fail "quintaro.exe has no stack protector"
 echo "quintaro.exe: stack protector, with no runtime DLL for it"
 

@@ -23,7 +23,9 @@ wait_for() {
 }
 
 # The program's main window (the confirmation box bears the same title).
-window_of() { xdotool search --onlyvisible --name '^Quintaro$' 2>/dev/null | head -n 1; }
+# sed reads to the end: head would leave xdotool to die of SIGPIPE when it
+# lists two, which pipefail turns into a failed assignment.
+window_of() { xdotool search --onlyvisible --name '^Quintaro$' 2>/dev/null | sed -n 1p; }
 has_window() { [ -n "$(window_of)" ]; }
 
 # What to look at when a program's window does not come: what Wine and the

@@ -35,13 +35,13 @@ deb=$(ls "$scratch"/deb/quintaro_*.deb)
 info=$(dpkg-deb -I "$deb")
 contents=$(dpkg-deb -c "$deb")
 echo "$info" | grep -E '^ (Package|Version|Depends|Recommends):'
-echo "$info" | grep -q '^ Depends:.*libqt6widgets6' || { echo "Depends lacks Qt Widgets"; exit 1; }
-echo "$info" | grep -q '^ Depends:.*libc6' || { echo "Depends was not read off the binary"; exit 1; }
+grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || { echo "Depends lacks Qt Widgets"; exit 1; }
+grep -q '^ Depends:.*libc6' <<<"$info" || { echo "Depends was not read off the binary"; exit 1; }
 for file in ./usr/bin/quintaro ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
             ./usr/share/icons/hicolor/48x48/apps/$id.png ./usr/share/doc/quintaro/copyright \
             ./usr/share/doc/quintaro/changelog.gz ./usr/share/man/man1/quintaro.1.gz \
             ./usr/share/man/pt_BR/man1/quintaro.1.gz; do
-    echo "$contents" | grep -q " $file\$" || { echo "not in the package: $file"; exit 1; }
+    grep -q " $file\$" <<<"$contents" || { echo "not in the package: $file"; exit 1; }
 done
 
 # Debian's own checks: any error or warning fails. Overrides, if ever needed,
@@ -49,7 +49,7 @@ done
 status=0
 findings=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
 findings=$(echo "$findings" | grep -v '^running with root privileges' || true)
-if [ "$status" -ne 0 ] || echo "$findings" | grep -qE '^[EW]: '; then
+if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' <<<"$findings"; then
     echo "$findings"
     echo "lintian found errors or warnings"
     exit 1
