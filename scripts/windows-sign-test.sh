@@ -19,7 +19,7 @@ name=$(basename "$stage")
 
 . "$root/scripts/wine-lib.sh"
 scratch=$(mktemp -d)
-trap 'kill "${watcher:-}" 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'touch "$scratch/stop-watching"; kill "${watcher:-}" 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
@@ -46,7 +46,9 @@ password="segredo de teste $RANDOM$RANDOM"
 ) >/dev/null 2>&1 || fail "openssl could not make the test certificate"
 
 # Every command line while the packages are made, to look for the password.
-(while :; do ps -eo args >>"$scratch/commands.txt"; sleep 0.05; done) &
+# The watcher stops at a flag and is waited for, so that no ps of its own is
+# still listing processes when the checks below run.
+(while [ ! -e "$scratch/stop-watching" ]; do ps -eo args >>"$scratch/commands.txt"; sleep 0.05; done) &
 watcher=$!
 
 echo "== packages signed, the password from the environment"
@@ -60,10 +62,12 @@ cp "$stage/quintaro.exe" "$scratch/from-file.exe"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD_FILE=$scratch/password.txt \
     "$root/scripts/windows-sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "signing with a password file failed"; }
-kill "$watcher"
-wait "$watcher" 2>/dev/null || true
-! grep -qF "$password" "$scratch/output.txt" || fail "the password was printed"
-! grep -qF "$password" "$scratch/commands.txt" || fail "the password was on a command line"
+touch "$scratch/stop-watching"
+wait "$watcher"
+# The password is the pattern file, never an argument: these greps must not
+# put it on a command line themselves.
+! grep -qF -f "$scratch/password.txt" "$scratch/output.txt" || fail "the password was printed"
+! grep -qF -f "$scratch/password.txt" "$scratch/commands.txt" || fail "the password was on a command line"
 
 echo "== the signatures"
 unzip -q "$scratch/out/$name.zip" -d "$scratch/unzipped"
