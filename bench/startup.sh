@@ -14,12 +14,13 @@ if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
     QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$self"
 fi
 
-timer=build/bench/map_timer
-cc -O2 -o "$timer" bench/map_timer.c -lX11
-
 programs=(build/src/quintaro build/bench/plain_window)
 for program in "${programs[@]}"; do
     [ -x "$program" ] || { echo "no $program: run scripts/build.sh first" >&2; exit 1; }
+done
+timer=build/bench/map_timer
+cc -O2 -o "$timer" bench/map_timer.c -lX11
+for program in "${programs[@]}"; do
     "$timer" Quintaro 30 "$program" >/dev/null  # the first run fills the caches
 done
 

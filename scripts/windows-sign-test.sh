@@ -7,8 +7,8 @@
 # osslsigncode verifies against that authority: quintaro.exe inside the
 # zip, the installer, the uninstaller it installs (under Wine) and the MSI.
 # A signed file changed afterwards fails. The password shows neither in the
-# output nor on any command line. The packages built without a certificate
-# carry no signature.
+# output nor among the arguments of any program started. The packages built
+# without a certificate carry no signature.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <unsigned packages folder>" >&2; exit 2; }
 root=$(dirname "$(realpath "$0")")/..
@@ -19,7 +19,7 @@ name=$(basename "$stage")
 
 . "$root/scripts/wine-lib.sh"
 scratch=$(mktemp -d)
-trap 'touch "$scratch/stop-watching"; kill "${watcher:-}" 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
@@ -45,29 +45,29 @@ password="segredo de teste $RANDOM$RANDOM"
     openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 -passout file:password.txt
 ) >/dev/null 2>&1 || fail "openssl could not make the test certificate"
 
-# Every command line while the packages are made, to look for the password.
-# The watcher stops at a flag and is waited for, so that no ps of its own is
-# still listing processes when the checks below run.
-(while [ ! -e "$scratch/stop-watching" ]; do ps -eo args >>"$scratch/commands.txt"; sleep 0.05; done) &
-watcher=$!
+# Every program started while the packages are made is traced with the
+# arguments it got (strace, execve only), to look for the password there.
+# The environment is not in the trace: the password may travel there.
+traced() { strace -f --seccomp-bpf -qq -e trace=execve -s 65536 -o "$scratch/commands-$1.txt" "${@:2}"; }
 
 echo "== packages signed, the password from the environment"
 cp -r "$stage" "$scratch/$name"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD=$password \
-    "$root/scripts/windows-package.sh" "$scratch/$name" "$version" Quintaro "$scratch/out" >"$scratch/output.txt" 2>&1 ||
+    traced packages "$root/scripts/windows-package.sh" "$scratch/$name" "$version" Quintaro "$scratch/out" >"$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "the signed packages could not be made"; }
 
 echo "== a file signed, the password from a file"
 cp "$stage/quintaro.exe" "$scratch/from-file.exe"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD_FILE=$scratch/password.txt \
-    "$root/scripts/windows-sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
+    traced file "$root/scripts/windows-sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "signing with a password file failed"; }
-touch "$scratch/stop-watching"
-wait "$watcher"
-# The password is the pattern file, never an argument: these greps must not
-# put it on a command line themselves.
+for trace in "$scratch"/commands-{packages,file}.txt; do
+    grep -q 'osslsigncode", "sign"' "$trace" || fail "$(basename "$trace") traced no signing"
+done
+# The password is grep's pattern file, never its argument.
 ! grep -qF -f "$scratch/password.txt" "$scratch/output.txt" || fail "the password was printed"
-! grep -qF -f "$scratch/password.txt" "$scratch/commands.txt" || fail "the password was on a command line"
+! grep -qF -f "$scratch/password.txt" "$scratch/commands-packages.txt" "$scratch/commands-file.txt" ||
+    fail "the password was on a command line"
 
 echo "== the signatures"
 unzip -q "$scratch/out/$name.zip" -d "$scratch/unzipped"

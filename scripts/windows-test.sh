@@ -15,7 +15,7 @@ self=$(realpath "$0")  # its own path, still right after the cd
 cd "$(dirname "$self")/.."
 
 if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
-    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool x11-utils unzip" scripts/setup.sh
+    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool x11-utils unzip strace" scripts/setup.sh
     QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$self" "$@"
 fi
 
