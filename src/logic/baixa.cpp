@@ -1,6 +1,6 @@
 #include "logic/baixa.h"
 
-#include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -46,7 +46,7 @@ struct Row {
 using W = When;
 
 // The closing text, top to bottom.
-constexpr std::array<Row, 21> kRows = {{
+constexpr Row kRows[] = {
     //  fixed text before           field           after    FTTH        PAC         RÁDIO
     {u"*****Instalação/Mudança*****", {},          u"",     W::instMud, W::instMud, W::instMud},
     {u"*****Manutenção*****",       {},            u"",     W::manu,    W::manu,    W::manu},
@@ -69,7 +69,10 @@ constexpr std::array<Row, 21> kRows = {{
     {u"Latitude: -22.",             bfLatitude,    u"",     W::instMud, W::instMud, W::instMud},
     {u"Longitude: -47.",            bfLongitude,   u"",     W::instMud, W::instMud, W::instMud},
     {u"Observações: ",              bfObs,         u"",     W::filled,  W::filled,  W::filled},
-}};
+};
+// The closing text has 21 rows: a row lost from the table would otherwise
+// go unnoticed on the tabs whose rows are few.
+static_assert(std::size(kRows) == 21);
 
 // A tab writes a field's row exactly when it carries the field, so that a
 // field the tab lacks is never read.
@@ -106,7 +109,7 @@ bool Holds(When when, TServiceKind kind, const Text* value)
 std::vector<Text> ComposeBaixa(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields)
 {
     std::vector<Text> lines;
-    lines.reserve(kRows.size());
+    lines.reserve(std::size(kRows));
     for (const Row& row : kRows) {
         const Text* value = row.field ? &FieldText(fields, *row.field) : nullptr;
         if (!Holds(row.on(tab), kind, value))

@@ -49,7 +49,7 @@ std::vector<TFieldRule> ApplyServiceKind(TServiceTab tab, TServiceKind kind)
     std::vector<TFieldRule> rules;
     rules.reserve(TabFields(tab).size());
     for (TBaixaField field : TabFields(tab)) {
-        const bool off = std::ranges::find(disabled, field) != disabled.end();
+        const bool off = std::find(disabled.begin(), disabled.end(), field) != disabled.end();
         rules.push_back({field, {.Enabled = !off, .Clear = off}});
     }
     return rules;

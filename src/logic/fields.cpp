@@ -1,12 +1,12 @@
 #include "logic/fields.h"
 
-#include <array>
+#include <iterator>
 
 namespace quintaro {
 
 namespace {
 // Indexed by TBaixaField.
-constexpr std::array<Text TBaixaFields::*, kBaixaFieldCount> kMembers = {
+constexpr Text TBaixaFields::*kMembers[] = {
     &TBaixaFields::Tecnico,  &TBaixaFields::MatRet,     &TBaixaFields::MatUtil,
     &TBaixaFields::PAC,      &TBaixaFields::Porta,      &TBaixaFields::LuzPoste,
     &TBaixaFields::LuzInterna, &TBaixaFields::LuzSistema, &TBaixaFields::Sinal,
@@ -14,6 +14,7 @@ constexpr std::array<Text TBaixaFields::*, kBaixaFieldCount> kMembers = {
     &TBaixaFields::Down1,    &TBaixaFields::Up1,        &TBaixaFields::Down2,
     &TBaixaFields::Up2,      &TBaixaFields::Media,      &TBaixaFields::Obs,
 };
+static_assert(std::size(kMembers) == kBaixaFieldCount, "one member per TBaixaField");
 }  // namespace
 
 const Text& FieldText(const TBaixaFields& fields, TBaixaField field)

@@ -62,7 +62,8 @@ constexpr std::span<const TBaixaField> TabFields(TServiceTab tab)
 
 constexpr bool TabCarries(TServiceTab tab, TBaixaField field)
 {
-    return std::ranges::find(TabFields(tab), field) != TabFields(tab).end();
+    const std::span<const TBaixaField> fields = TabFields(tab);
+    return std::find(fields.begin(), fields.end(), field) != fields.end();
 }
 
 const Text& FieldText(const TBaixaFields& fields, TBaixaField field);

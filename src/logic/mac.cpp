@@ -7,7 +7,7 @@ namespace quintaro {
 Text ConvertMAC(const Text& text)
 {
     Text converted = text;
-    std::ranges::replace(converted, u'-', u':');
+    std::replace(converted.begin(), converted.end(), u'-', u':');
     return converted;
 }
 
