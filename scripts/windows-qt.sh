@@ -13,8 +13,29 @@
 #
 # QUINTARO_QT_SOURCE, if set, names a folder holding Debian's qt6-base source
 # package (.dsc and tarballs) to use instead of fetching it.
+#
+# QUINTARO_QT_ARCHIVES, if set, names a folder of finished builds,
+# qt-<version>-<recipe hash>.tar.xz, each with its line in the folder's
+# SHA256SUMS: one of exactly this recipe's name, made for this cache folder,
+# is unpacked instead of building, which takes seconds instead of half an
+# hour. Qt's CMake, .prl and .pc files name the folder they were installed
+# in, so an archive serves only the cache folder it was made in.
+#
+#   scripts/windows-qt.sh --archive DIR
+# writes the archive of this recipe's build (building it first if need be)
+# into DIR, the same bytes each time, and its line into DIR/SHA256SUMS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+archive_to=
+if [ "${1:-}" = --archive ]; then
+    [ -n "${2:-}" ] || { echo "usage: $0 [--archive DIR]" >&2; exit 2; }
+    mkdir -p "$2"
+    archive_to=$(cd "$2" && pwd)
+elif [ $# -gt 0 ]; then
+    echo "usage: $0 [--archive DIR]" >&2
+    exit 2
+fi
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 options_file=$root/cmake/windows-qt-options.txt
@@ -26,13 +47,33 @@ fi
 upstream=${host_version%%+*}
 recipe_hash=$( (cat "$options_file" "$toolchain"; echo "$host_version") | sha256sum | cut -c1-12)
 cache=${QUINTARO_CACHE:-/var/cache/quintaro}
-prefix=$cache/qt-$upstream-$recipe_hash
+name=qt-$upstream-$recipe_hash
+prefix=$cache/$name
 marker=$prefix/.quintaro-complete
 
-if [ -f "$marker" ]; then
+# Names sorted, times and owners fixed, one xz thread: the same build gives
+# the same archive, whoever makes it and when.
+write_archive() {
+    local file=$archive_to/$name.tar.xz partial
+    partial=$(mktemp "$archive_to/.$name.XXXXXX")
+    tar --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner --format=gnu \
+        -C "$cache" -cf - "$name" | xz -6 -T1 -c >"$partial"
+    mv "$partial" "$file"
+    local sums=$archive_to/SHA256SUMS others=""
+    [ -f "$sums" ] && others=$(grep -v "  $name\.tar\.xz\$" "$sums" || true)
+    { [ -z "$others" ] || echo "$others"; (cd "$archive_to" && sha256sum "$name.tar.xz"); } |
+        sort -k2 >"$sums.partial"
+    mv "$sums.partial" "$sums"
+    echo "Wrote $file and its line in $sums" >&2
+}
+
+finish() {
+    [ -z "$archive_to" ] || write_archive
     echo "$prefix"
     exit 0
-fi
+}
+
+[ ! -f "$marker" ] || finish
 
 EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils util-linux" \
     "$root/scripts/setup.sh" >&2
@@ -59,14 +100,72 @@ if ! flock -n 9; then
     echo "Waiting for another build of $prefix" >&2
     flock 9
 fi
-if [ -f "$marker" ]; then
-    echo "$prefix"
-    exit 0
-fi
+[ ! -f "$marker" ] || finish
 
 rm -rf "$prefix"
 work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+# Builds of older recipes are of no more use; one that another run is using
+# stays.
+remove_older_builds() {
+    local old
+    for old in "$cache"/qt-*; do
+        [ -d "$old" ] && [ "$old" != "$prefix" ] || continue
+        (
+            exec 8>"$old.lock"
+            flock -n 8 && rm -rf "$old" && rm -f "$old.lock" && echo "Removed the older Windows Qt $old" >&2
+        ) || true
+    done
+}
+
+# Unpacks this recipe's archive into the work folder and moves it into place
+# in one rename, so that no half-unpacked folder ever holds the marker at
+# $prefix. Returns 1, saying why in one line, when there is nothing to unpack;
+# a file that fails its checksum ends the script.
+unpack_archive() {
+    local archives=${QUINTARO_QT_ARCHIVES:-}
+    if [ -z "$archives" ]; then
+        echo "No finished Windows Qt to unpack (QUINTARO_QT_ARCHIVES is not set): building $name from source" >&2
+        return 1
+    fi
+    local file=$archives/$name.tar.xz
+    if [ ! -f "$file" ]; then
+        local others
+        others=$(cd "$archives" 2>/dev/null && ls qt-*.tar.xz 2>/dev/null | tr '\n' ' ' || true)
+        echo "No $name.tar.xz in $archives${others:+ (only ${others% }, of other recipes)}: building from source" >&2
+        return 1
+    fi
+    local line
+    line=$(grep "  $name\.tar\.xz\$" "$archives/SHA256SUMS" 2>/dev/null || true)
+    if [ -z "$line" ]; then
+        echo "FAILED: $file has no line in $archives/SHA256SUMS" >&2
+        exit 1
+    fi
+    if ! (cd "$archives" && sha256sum --check --status <<<"$line"); then
+        echo "FAILED: $file does not match its line in $archives/SHA256SUMS" >&2
+        exit 1
+    fi
+    echo "Unpacking the finished Windows Qt $file" >&2
+    tar -xJf "$file" -C "$work" --no-same-owner
+    local made_for
+    made_for=$(sed -n 's/^prefix=//p' "$work/$name/lib/pkgconfig/Qt6Core.pc" 2>/dev/null || true)
+    if [ "$made_for" != "$prefix" ]; then
+        echo "$file was made for ${made_for:-another folder}, not $prefix: building from source" >&2
+        rm -rf "${work:?}/$name"
+        return 1
+    fi
+    if [ ! -f "$work/$name/.quintaro-complete" ]; then
+        echo "FAILED: $file holds no complete build (no $name/.quintaro-complete)" >&2
+        exit 1
+    fi
+    mv "$work/$name" "$prefix"
+}
+
+if unpack_archive; then
+    remove_older_builds
+    finish
+fi
 
 # Debian's deb-src entries for the Debian archives this machine already uses,
 # in a private apt folder for this one fetch: nothing under /etc/apt changes,
@@ -168,14 +267,5 @@ cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
 cmake --install "$work/build" >/dev/null
 touch "$marker"
 echo "Qt for Windows built in $((SECONDS - start)) s" >&2
-
-# Builds of older recipes are of no more use; one that another run is using
-# stays.
-for old in "$cache"/qt-*; do
-    [ -d "$old" ] && [ "$old" != "$prefix" ] || continue
-    (
-        exec 8>"$old.lock"
-        flock -n 8 && rm -rf "$old" && rm -f "$old.lock" && echo "Removed the older Windows Qt $old" >&2
-    ) || true
-done
-echo "$prefix"
+remove_older_builds
+finish

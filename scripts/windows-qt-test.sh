@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Checks how scripts/windows-qt.sh takes a finished Windows Qt from
+# QUINTARO_QT_ARCHIVES: an archive of this recipe, made for the cache folder,
+# is unpacked and a Qt program links against it; a corrupted one is refused by
+# name and leaves nothing complete; an archive of another recipe, or made for
+# another cache folder, is passed over with the reason. The archive is made
+# from this machine's build (scripts/windows-qt.sh --archive). The real cache
+# is never touched: the unpacking runs in a private mount namespace in which
+# an empty folder stands in for /var/cache/quintaro.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+qt=$("$root/scripts/windows-qt.sh" --archive "$scratch/archives" | tail -n 1)
+name=$(basename "$qt")
+archive=$scratch/archives/$name.tar.xz
+[ -f "$archive" ] || fail "--archive wrote no $archive"
+
+# The build a fresh machine would be left without: a source folder that
+# holds nothing makes any fall back to building from source fail at once.
+mkdir "$scratch/no-source"
+export QUINTARO_QT_SOURCE=$scratch/no-source
+
+echo "== an archive of this recipe is unpacked, and a Qt program links against it"
+mkdir "$scratch/empty-cache"
+"${sudo_cmd[@]}" unshare --mount bash -euo pipefail -c '
+    mount --bind "$1" /var/cache/quintaro
+    QUINTARO_QT_ARCHIVES=$2 QUINTARO_QT_SOURCE=$3 "$4/scripts/windows-qt.sh" >"$5/unpack.out" 2>&1
+    [ -f /var/cache/quintaro/'"$name"'/.quintaro-complete ]
+    cmake -G Ninja -S "$4/tests/windows_qt_link" -B "$5/link" \
+        -DCMAKE_TOOLCHAIN_FILE=/var/cache/quintaro/'"$name"'/lib/cmake/Qt6/qt.toolchain.cmake >"$5/link.out" 2>&1
+    cmake --build "$5/link" >>"$5/link.out" 2>&1
+' unpack "$scratch/empty-cache" "$scratch/archives" "$QUINTARO_QT_SOURCE" "$root" "$scratch" || {
+    cat "$scratch/unpack.out" "$scratch/link.out" 2>/dev/null >&2
+    fail "the archive was not unpacked into /var/cache/quintaro, or nothing linked against it"
+}
+grep -qF "Unpacking the finished Windows Qt $archive" "$scratch/unpack.out" || fail "the archive was not what was used"
+imports=$(x86_64-w64-mingw32-objdump -p "$scratch/link/windows_qt_link.exe")
+grep -q 'DLL Name: Qt6Widgets.dll' <<<"$imports" || fail "the program does not import Qt6Widgets.dll"
+leftovers=$(find "$scratch/empty-cache" -mindepth 1 -maxdepth 1 -name 'work.*')
+[ -z "$leftovers" ] || fail "unpacking left $leftovers behind"
+
+# The cases below stop before a build: a cache folder of this test's own.
+expect_refusal() {
+    local what=$1 expected=$2 cache=$3 out=$scratch/refusal.out
+    shift 3
+    if QUINTARO_CACHE=$cache "$@" >"$out" 2>&1; then
+        cat "$out" >&2
+        fail "$what: the script succeeded"
+    fi
+    grep -qF -- "$expected" "$out" || { cat "$out" >&2; fail "$what: it did not say \"$expected\""; }
+    sed "s/^/  /" "$out"
+    complete=$(find "$cache" -name .quintaro-complete)
+    [ -z "$complete" ] || fail "$what: $complete marks a folder complete"
+}
+
+echo "== a corrupted archive is refused by name and nothing is marked complete"
+mkdir "$scratch/corrupt" "$scratch/corrupt-cache"
+cp "$archive" "$scratch/archives/SHA256SUMS" "$scratch/corrupt/"
+printf 'x' | dd of="$scratch/corrupt/$name.tar.xz" bs=1 seek=4096 conv=notrunc status=none
+expect_refusal "corrupted archive" "FAILED: $scratch/corrupt/$name.tar.xz does not match its line" \
+    "$scratch/corrupt-cache" env QUINTARO_QT_ARCHIVES="$scratch/corrupt" "$root/scripts/windows-qt.sh"
+
+echo "== an archive made for another cache folder is passed over"
+mkdir "$scratch/other-cache"
+expect_refusal "another cache folder" "was made for /var/cache/quintaro/$name, not $scratch/other-cache/$name: building from source" \
+    "$scratch/other-cache" env QUINTARO_QT_ARCHIVES="$scratch/archives" "$root/scripts/windows-qt.sh"
+
+echo "== a changed recipe passes the archive over and says so"
+mkdir -p "$scratch/changed" "$scratch/changed-cache"
+cp -r "$root/scripts" "$root/cmake" "$scratch/changed/"
+echo "# a changed recipe" >>"$scratch/changed/cmake/windows-qt-options.txt"
+expect_refusal "changed recipe" "(only $name.tar.xz, of other recipes): building from source" \
+    "$scratch/changed-cache" env QUINTARO_QT_ARCHIVES="$scratch/archives" "$scratch/changed/scripts/windows-qt.sh"
+
+echo "windows-qt archives ok"
