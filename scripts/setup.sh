@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     googletest libgtest-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-dejavu-extra
+    xvfb xauth x11-utils
     binutils-mingw-w64-x86-64
     qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev lintian

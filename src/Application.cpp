@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "Appearance.h"
+#include "ApplicationIcon.h"
 #include "QtTranslations.h"
 
 namespace detail {
@@ -18,9 +19,13 @@ ProgramNameOnly::ProgramNameOnly(const char* program) : name(program ? program :
 QuintaroApplication::QuintaroApplication(int argc, char* argv[])
     : ProgramNameOnly(argc > 0 ? argv[0] : nullptr), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv)
 {
-    setApplicationDisplayName(QStringLiteral("Quintaro"));
+    // The name that screen readers announce, that the platform adds to window
+    // titles (the confirmation box has no title of its own) and that X11
+    // gives as the window class; by default it would be the file's name.
+    setApplicationName(QStringLiteral("Quintaro"));
     // Matches the installed desktop entry, so the desktop shows its icon and name.
     setDesktopFileName(QStringLiteral("org.quintaro.Quintaro"));
     InstallQtTranslations(QLocale::system());
     InstallAppearance();
+    setWindowIcon(ApplicationIcon());
 }

@@ -24,7 +24,9 @@ struct ProgramNameOnly {
 // -platform, -qwindowgeometry), so it is given none; the environment
 // variables it reads stay in force, as they are how a desktop sets scaling
 // and themes. Also names the application, loads Qt's translations for the
-// system's language and installs the form's appearance.
+// system's language, installs the form's appearance and gives every window
+// the program's icon: all that start-up does before the window, so that the
+// tests, which run in this same object, see what a user sees.
 class QuintaroApplication : private detail::ProgramNameOnly, public QApplication {
 public:
     QuintaroApplication(int argc, char* argv[]);

@@ -14,6 +14,9 @@ static_assert(std::endian::native == std::endian::little, "the stored pictures a
 
 QIcon ApplicationIcon()
 {
+    // The pictures live in this static library, which the linker would
+    // otherwise leave out of a program that names none of its symbols.
+    Q_INIT_RESOURCE(icons);
     QIcon icon;
     for (int size : {16, 24, 32, 48, 256}) {
         const QResource picture(QStringLiteral(":/icons/quintaro-%1.argb").arg(size));

@@ -123,6 +123,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
         Connect(page);
         MakeSelectedKindTheTabStop(page);
     }
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setValidator(&pastedLineFilter);
     // A kind button that takes the focus makes itself its group's Tab stop
     // (Qt does this in its focus-in handler); hand the stop back.
     kindFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

@@ -11,6 +11,7 @@
 
 #include "logic/baixa.h"
 #include "logic/fields.h"
+#include "PastedLineFilter.h"
 
 class QEvent;
 class QLineEdit;
@@ -80,5 +81,6 @@ private:
 
     std::unique_ptr<Ui::TfrmMain> ui;
     std::array<ServicePage, 3> pages;  // indexed by TServiceTab
+    TPastedLineFilter pastedLineFilter;  // shared by every field
     QMetaObject::Connection kindFocusWatch;  // on the application, so cut before the pages go
 };

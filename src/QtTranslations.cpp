@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
 
@@ -14,6 +15,10 @@ bool InstallQtTranslations(const QLocale& locale)
     // and fixed, so it stays left to right; only Qt's own captions (the
     // confirmation box's buttons) come in the system's language.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // One language at a time: a language given later replaces the one
+    // before, or leaves Qt's English where it has no translation.
+    static QPointer<QTranslator> installed;
+    delete installed;
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool loaded = translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
@@ -26,5 +31,6 @@ bool InstallQtTranslations(const QLocale& locale)
         delete translator;
         return false;
     }
+    installed = translator;
     return true;
 }

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include "Appearance.h"
 #include "Main.h"
+#include "quintaro_test_main.h"
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -25,7 +25,6 @@ class AccessibilityTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InstallAppearance(); }
 
     void everyFieldIsNamedByItsLabel()
     {
@@ -61,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibilityTest)
+QUINTARO_TEST_MAIN(AccessibilityTest)
 #include "accessibility_test.moc"

@@ -1,4 +1,6 @@
-// The window icon the program sets: five sizes, each the picture of its PNG.
+// The icon the program gives its windows: five sizes, each the picture of its
+// PNG.
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -10,7 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ApplicationIcon.h"
+#include "Main.h"
+#include "quintaro_test_main.h"
 
 class ApplicationIconTest : public QObject {
     Q_OBJECT
@@ -18,8 +21,14 @@ class ApplicationIconTest : public QObject {
 private slots:
     void fiveSizes()
     {
-        QCOMPARE(ApplicationIcon().availableSizes(),
+        QCOMPARE(QApplication::windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+    }
+
+    void windowShowsIt()
+    {
+        const TfrmMain window;
+        QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
 
     void eachSizeShowsItsPng_data()
@@ -37,7 +46,7 @@ private slots:
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(png.size(), QSize(size, size));
         const QImage shown =
-            ApplicationIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QApplication::windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(shown.size(), png.size());
         int worst = 0;
         for (int y = 0; y < size; ++y) {
@@ -52,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ApplicationIconTest)
+QUINTARO_TEST_MAIN(ApplicationIconTest)
 #include "application_icon_test.moc"

@@ -15,12 +15,14 @@
 #include <functional>
 #include <utility>
 
+#include "platform_title.h"
+
 struct SeenBox {
     bool opened = false;
     bool leftOpen = false;  // the answer did not close it
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool iconDrawn = false;  // the style had a picture for it
-    QString title;
+    QString title;  // as the platform shows it (PlatformTitle)
     QString text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -53,7 +55,7 @@ private:
         seen.opened = true;
         seen.icon = box->icon();
         seen.iconDrawn = !box->iconPixmap().isNull();
-        seen.title = box->windowTitle();
+        seen.title = PlatformTitle(box);
         seen.text = box->text();
         seen.buttons = box->standardButtons();
         seen.defaultButton = box->standardButton(box->defaultButton());

@@ -20,8 +20,10 @@
 
 #include <climits>
 
-#include "Appearance.h"
+#include "find_control.h"
 #include "Main.h"
+#include "PastedLineFilter.h"
+#include "quintaro_test_main.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ const Control kServicePages[] = {
     {"edtObs", "QLineEdit", "pgFTTH", {3, 490, 350, 21}, ""},
     {"btnBaixa", "QPushButton", "pgFTTH", {63, 517, 98, 25}, "Baixa"},
     {"btnLimparCampos", "QPushButton", "pgFTTH", {195, 517, 98, 25}, "Limpar Campos"},
-    {"memBaixa", "QPlainTextEdit", "pgFTTH", {367, 40, 350, 473}, ""},
+    {"memBaixa", "TClosingBox", "pgFTTH", {367, 40, 350, 473}, ""},
     // PAC
     {"rdbInstMud2", "QRadioButton", "pgPAC", {3, 3, 120, 17}, "Instalação/Mudança"},
     {"rdbManu2", "QRadioButton", "pgPAC", {145, 3, 100, 17}, "Manutenção"},
@@ -80,7 +82,7 @@ const Control kServicePages[] = {
     {"edtObs2", "QLineEdit", "pgPAC", {3, 417, 350, 21}, ""},
     {"btnBaixa2", "QPushButton", "pgPAC", {63, 444, 98, 25}, "Baixa"},
     {"btnLimparCampos2", "QPushButton", "pgPAC", {195, 444, 98, 25}, "Limpar Campos"},
-    {"memBaixa2", "QPlainTextEdit", "pgPAC", {367, 40, 350, 398}, ""},
+    {"memBaixa2", "TClosingBox", "pgPAC", {367, 40, 350, 398}, ""},
     // RÁDIO
     {"rdbInstMud3", "QRadioButton", "pgRADIO", {3, 3, 120, 17}, "Instalação/Mudança"},
     {"rdbManu3", "QRadioButton", "pgRADIO", {145, 3, 100, 17}, "Manutenção"},
@@ -102,7 +104,7 @@ const Control kServicePages[] = {
     {"edtObs3", "QLineEdit", "pgRADIO", {3, 417, 350, 21}, ""},
     {"btnBaixa3", "QPushButton", "pgRADIO", {63, 444, 98, 25}, "Baixa"},
     {"edtLimparCampos3", "QPushButton", "pgRADIO", {195, 444, 98, 25}, "Limpar Campos"},
-    {"memBaixa3", "QPlainTextEdit", "pgRADIO", {367, 40, 350, 398}, ""},
+    {"memBaixa3", "TClosingBox", "pgRADIO", {367, 40, 350, 398}, ""},
     // MAC
     {"Label26", "QLabel", "pgMAC", {256, 208, -1, -1}, "MAC ANM:"},
     {"edtMAC1", "QLineEdit", "pgMAC", {256, 227, 217, 27}, ""},
@@ -188,7 +190,7 @@ class FormTest : public QObject {
     template <typename T = QWidget>
     T* Find(const char* name)
     {
-        return window->findChild<T*>(QString::fromUtf8(name));
+        return FindControl<T>(window, QString::fromUtf8(name));
     }
 
     // Where a caption does not fit, the names of the controls that cut it.
@@ -197,7 +199,6 @@ class FormTest : public QObject {
 private slots:
     void initTestCase()
     {
-        InstallAppearance();
         window = new TfrmMain;
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -327,7 +328,10 @@ void FormTest::editsStartEmptyEnabledAndUnlimited()
         QVERIFY2(edit->isEnabled(), qPrintable(edit->objectName()));
         QCOMPARE(edit->maxLength(), INT_MAX);
         QCOMPARE(edit->echoMode(), QLineEdit::Normal);
-        QVERIFY(edit->validator() == nullptr && edit->inputMask().isEmpty());
+        // No mask, and no validator but the one that turns pasted line breaks
+        // into blanks (clipboard_test).
+        QVERIFY(edit->inputMask().isEmpty());
+        QVERIFY2(qobject_cast<const TPastedLineFilter*>(edit->validator()), qPrintable(edit->objectName()));
         QCOMPARE(edit->isReadOnly(), edit->objectName() == QStringLiteral("edtMAC2"));
     }
     for (const char* name : {"rdbInstMud", "rdbInstMud2", "rdbInstMud3"})
@@ -489,5 +493,5 @@ void FormTest::groupBoxTitlesSitOnTheFrameLine()
     tabs->setCurrentIndex(0);
 }
 
-QTEST_MAIN(FormTest)
+QUINTARO_TEST_MAIN(FormTest)
 #include "form_test.moc"

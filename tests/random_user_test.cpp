@@ -19,13 +19,14 @@
 #include <random>
 #include <vector>
 
-#include "Appearance.h"
-#include "Main.h"
 #include "box_answerer.h"
-#include "page_snapshot.h"
+#include "find_control.h"
 #include "logic/baixa.h"
 #include "logic/fields.h"
 #include "logic/mac.h"
+#include "Main.h"
+#include "page_snapshot.h"
+#include "quintaro_test_main.h"
 
 using namespace quintaro;
 
@@ -84,7 +85,7 @@ class RandomUserTest : public QObject {
     template <typename T = QWidget>
     T* Find(const char* name)
     {
-        return window->findChild<T*>(QString::fromUtf8(name));
+        return FindControl<T>(window.get(), QString::fromUtf8(name));
     }
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -255,7 +256,6 @@ class RandomUserTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InstallAppearance(); }
 
     void randomUser()
     {
@@ -287,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RandomUserTest)
+QUINTARO_TEST_MAIN(RandomUserTest)
 #include "random_user_test.moc"

@@ -1,8 +1,17 @@
-// The program takes no command line: Qt's own options, given to the
-// application the way the program is started, change nothing. Each check
-// fails when its option reaches Qt.
+// The program as it starts: Qt's own options, given to the application the
+// way the program is started, change nothing (each check fails when its
+// option reaches Qt), and every step of start-up shows where a user or the
+// desktop meets it.
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
+#include <QFile>
+#include <QFont>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyle>
@@ -16,6 +25,8 @@
 
 #include "Application.h"
 #include "Main.h"
+#include "box_answerer.h"
+#include "platform_title.h"
 
 namespace {
 
@@ -52,6 +63,14 @@ class StartupTest : public QObject {
 
     std::unique_ptr<TfrmMain> window;
 
+    // The confirmation box as the FTTH page opens it, answered Cancel.
+    SeenBox Confirmation()
+    {
+        const BoxAnswerer answerer([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+        window->findChild<QPushButton*>(QStringLiteral("btnLimparCampos"))->click();
+        return answerer.Seen();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -83,6 +102,65 @@ private slots:
         QCOMPARE(window->windowHandle()->geometry().size(), QSize(751, 602));
         QCOMPARE(window->size(), QSize(751, 602));
         QCOMPARE(window->findChild<QWidget*>(QStringLiteral("memBaixa"))->geometry(), QRect(367, 40, 350, 473));
+    }
+
+    // The platform adds the application's display name to window titles: the
+    // confirmation box, which has no title of its own, shows it alone.
+    void platformTitlesNameTheProgram()
+    {
+        if (!PlatformShowsTitles())
+            QSKIP("this platform shows no titles (startup_test_x11 reads them from an X server)");
+        QCOMPARE(PlatformTitle(window.get()), QStringLiteral("Quintaro"));
+        const SeenBox seen = Confirmation();
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.title, QStringLiteral("Quintaro"));
+    }
+    // What a screen reader announces as the application.
+    void accessibleApplicationName()
+    {
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QVERIFY(application);
+        QCOMPARE(application->text(QAccessible::Name), QStringLiteral("Quintaro"));
+    }
+    // The desktop matches the window to the installed desktop entry, for the
+    // task bar's icon and name: by the entry's name, or under X11 by the
+    // window class that the entry names.
+    void desktopEntry()
+    {
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.quintaro.Quintaro"));
+#ifndef Q_OS_WIN
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        QFile entry(QStringLiteral(QUINTARO_DESKTOP_ENTRY));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString wmClass = QRegularExpression(QStringLiteral("^StartupWMClass=(.*)$"), QRegularExpression::MultilineOption)
+                                    .match(QString::fromUtf8(entry.readAll())).captured(1);
+        QVERIFY(!wmClass.isEmpty());
+        const QString classes = XProperty(window.get(), QStringLiteral("WM_CLASS"));
+        QVERIFY2(classes.endsWith(QStringLiteral(", \"%1\"").arg(wmClass)), qPrintable(classes));
+#endif
+    }
+    // Tahoma is missing on most Linux desktops; the form's captions fit only
+    // in faces of its width, which start-up names in its place.
+    void tahomaHasSubstitutes()
+    {
+        QVERIFY2(!QFont::substitutes(QStringLiteral("Tahoma")).isEmpty(), "no face is named in Tahoma's place");
+    }
+    // Qt's translations come in the system's language (ctest runs this under
+    // several).
+    void boxSpeaksTheSystemLanguage()
+    {
+        const SeenBox seen = Confirmation();
+        QVERIFY(seen.opened);
+        const QString yes = seen.captions.value(QMessageBox::Yes);
+        const QLocale::Language language = QLocale::system().language();
+        if (language == QLocale::Portuguese)
+            QCOMPARE(yes, QStringLiteral("&Sim"));
+        else if (language == QLocale::English || language == QLocale::C)
+            QCOMPARE(yes, QStringLiteral("&Yes"));
+        else
+            QVERIFY2(yes != QStringLiteral("&Yes") && !yes.isEmpty(), qPrintable(yes));
+        QCOMPARE(seen.layoutDirection, Qt::LeftToRight);
     }
 };
 

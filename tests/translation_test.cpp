@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <QtTest>
 
-#include "Appearance.h"
-#include "Main.h"
 #include "box_answerer.h"
+#include "Main.h"
 #include "QtTranslations.h"
+#include "quintaro_test_main.h"
 
 class TranslationTest : public QObject {
     Q_OBJECT
@@ -36,11 +36,11 @@ class TranslationTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InstallAppearance(); }
 
-    // Runs first: nothing is installed yet.
+    // Even after another language was installed.
     void missingTranslationLeavesEnglish()
     {
+        QVERIFY(InstallQtTranslations(QLocale(QStringLiteral("pt_BR"))));
         QVERIFY(!InstallQtTranslations(QLocale(QStringLiteral("tlh"))));
         QCOMPARE(ConfirmationButtons(), (QStringList{"&Yes", "Cancel"}));
     }
@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TranslationTest)
+QUINTARO_TEST_MAIN(TranslationTest)
 #include "translation_test.moc"

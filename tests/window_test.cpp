@@ -22,10 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "Appearance.h"
-#include "Main.h"
 #include "box_answerer.h"
+#include "find_control.h"
+#include "Main.h"
 #include "page_snapshot.h"
+#include "quintaro_test_main.h"
 
 namespace {
 
@@ -80,10 +81,7 @@ class WindowTest : public QObject {
     template <typename T = QWidget>
     T* Find(const QString& name)
     {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return FindControl<T>(window.get(), name);
     }
 
     QTabWidget* Tabs() { return Find<QTabWidget>(QStringLiteral("PageControl")); }
@@ -156,7 +154,6 @@ class WindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InstallAppearance(); }
     void init()
     {
         window = std::make_unique<TfrmMain>();
@@ -784,5 +781,5 @@ void WindowTest::closesWithoutAsking()
     QVERIFY(!window->isVisible());
 }
 
-QTEST_MAIN(WindowTest)
+QUINTARO_TEST_MAIN(WindowTest)
 #include "window_test.moc"
