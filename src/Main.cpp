@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -57,10 +59,21 @@ bool HasLongUnbrokenRun(const std::vector<Text>& lines)
     return false;
 }
 
+// Qt presents a plain widget to assistive technology as a pane ("filler"),
+// even as a top-level window; a screen reader expects a window ("frame").
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("TfrmMain") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>())
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(MainWindowAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
     Ui::TfrmMain& f = *ui;
 

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "Main.h"
+#include "find_control.h"
 #include "quintaro_test_main.h"
 
 class AccessibilityTest : public QObject {
@@ -43,6 +45,25 @@ private slots:
             const QString expected = CaptionAbove(field);
             QVERIFY2(!expected.isEmpty(), qPrintable(field->objectName()));
             QCOMPARE(accessible->text(QAccessible::Name), expected);
+        }
+    }
+
+    // A top-level window to a screen reader (AT-SPI's frame), and each page
+    // named after its tab.
+    void windowAndPages()
+    {
+        TfrmMain window;
+        window.show();
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(frame);
+        QCOMPARE(frame->role(), QAccessible::Window);
+        QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Quintaro"));
+        auto* tabs = FindControl<QTabWidget>(&window, QStringLiteral("PageControl"));
+        QCOMPARE(tabs->count(), 4);
+        for (int i = 0; i < tabs->count(); ++i) {
+            QAccessibleInterface* page = QAccessible::queryAccessibleInterface(tabs->widget(i));
+            QVERIFY(page);
+            QCOMPARE(page->text(QAccessible::Name), tabs->tabText(i));
         }
     }
 
