@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # Checks the scripts as a newcomer runs them: from another folder, as a
 # normal user on a machine that has what they need (no sudo is asked for),
-# and with a fractional test time factor. Run after scripts/test.sh.
+# and with a fractional test time factor; and every shell script is put
+# through shellcheck. Run after scripts/test.sh. The machine is left as it was: the
+# user made for the check is removed again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+made_user=
+cleanup() {
+    rm -rf "$scratch"
+    if [ -n "$made_user" ]; then
+        userdel "$made_user" || echo "could not remove the user $made_user" >&2
+    fi
+}
+trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
+
+echo "== shellcheck on every shell script"
+EXTRA_PACKAGES=shellcheck "$root/scripts/setup.sh"
+mapfile -t shell_scripts < <(cd "$root" && { echo .ci/run; git ls-files '*.sh'; } | sort -u)
+(cd "$root" && shellcheck -x "${shell_scripts[@]}") || fail "shellcheck found the above"
 
 echo "== bench/startup.sh from another folder"
 (cd "$scratch" && RUNS=1 "$root/bench/startup.sh") || fail "bench/startup.sh run from $scratch"
@@ -21,7 +35,7 @@ grep -q 'outside_consumer]=] PROPERTIES.*TIMEOUT "450"' "$scratch/factor/tests/C
 # fails the pipeline whenever the writer is still writing: a check that
 # fails now and then, by timing alone. Read the output whole first.
 echo "== no pipeline that a reader quitting early can fail"
-early=$(cd "$root" && grep -nE -e '(^|[^|])[|][[:space:]]*grep[[:space:]]+-[a-zA-Z]*q' -e '(^|[^|])[|][[:space:]]*head\b' \
+early=$(cd "$root" || exit; grep -nE -e '(^|[^|])[|][[:space:]]*grep[[:space:]]+-[a-zA-Z]*q' -e '(^|[^|])[|][[:space:]]*head\b' \
     .ci/run scripts/*.sh bench/*.sh tests/*.sh | grep -v '|| true$' || true)
 [ -z "$early" ] || fail "a reader that quits early, behind a writer that pipefail checks:
 $early"
@@ -30,7 +44,10 @@ $early"
 # nothing.
 if [ "$(id -u)" -eq 0 ]; then
     echo "== scripts/setup.sh as a normal user"
-    id quintaro-check >/dev/null 2>&1 || useradd --no-create-home --shell /bin/bash quintaro-check
+    if ! id quintaro-check >/dev/null 2>&1; then
+        useradd --no-create-home --shell /bin/bash quintaro-check
+        made_user=quintaro-check
+    fi
     if runuser -u quintaro-check -- test -x "$root/scripts/setup.sh"; then
         (cd / && runuser -u quintaro-check -- "$root/scripts/setup.sh") || fail "setup.sh as a normal user"
     else

@@ -2,9 +2,9 @@
 # Makes the NSIS installer of a staged Windows program folder:
 #   scripts/windows-installer.sh <stage folder> <version> <publisher> <setup.exe>
 # QUINTARO_NSIS_SCRIPT names another installer script (the tests build an
-# older release's). With QUINTARO_SIGN_COMMAND set (a command that signs the file named by its
-# last argument; see scripts/windows-sign.sh), the installer and the
-# uninstaller it writes are signed.
+# older release's). With QUINTARO_SIGN_COMMAND set (the path of a program
+# that signs the file named by its argument; see scripts/windows-sign.sh),
+# the installer and the uninstaller it writes are signed.
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 <stage> <version> <publisher> <setup.exe>" >&2; exit 2; }
 stage=$(realpath "$1")
@@ -17,6 +17,7 @@ root=$(dirname "$(realpath "$0")")/..
 # then their folders, deepest first.
 files=$(mktemp --suffix=.nsh)
 trap 'rm -f "$files"' EXIT
+# shellcheck disable=SC2016 # $INSTDIR is NSIS's, not the shell's
 (
     cd "$stage"
     find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|'
@@ -25,7 +26,8 @@ trap 'rm -f "$files"' EXIT
 
 sign=()
 if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
-    sign=(-DSIGN="$QUINTARO_SIGN_COMMAND \"%1\"")
+    # NSIS hands the line to the shell: both paths quoted, for blanks in them.
+    sign=(-DSIGN="\"$QUINTARO_SIGN_COMMAND\" \"%1\"")
 fi
 makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$stage" \
     -DFILES="$files" -DICON="$root/icons/quintaro.ico" -DOUTFILE="$outfile" \

@@ -50,5 +50,5 @@ cp "$root/icons/quintaro.ico" "$root/src/windows/quintaro.wxs" "$work/"
     msibuild "$outfile" -i summary/_SummaryInformation.idt
 )
 if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
-    $QUINTARO_SIGN_COMMAND "$outfile"
+    "$QUINTARO_SIGN_COMMAND" "$outfile"
 fi

@@ -27,14 +27,16 @@ export QUINTARO_QT_SOURCE=$scratch/no-source
 
 echo "== an archive of this recipe is unpacked, and a Qt program links against it"
 mkdir "$scratch/empty-cache"
+# shellcheck disable=SC2016 # expanded by the inner shell, from its arguments
 "${sudo_cmd[@]}" unshare --mount bash -euo pipefail -c '
     mount --bind "$1" /var/cache/quintaro
     QUINTARO_QT_ARCHIVES=$2 QUINTARO_QT_SOURCE=$3 "$4/scripts/windows-qt.sh" >"$5/unpack.out" 2>&1
-    [ -f /var/cache/quintaro/'"$name"'/.quintaro-complete ]
+    qt=/var/cache/quintaro/$6
+    [ -f "$qt/.quintaro-complete" ]
     cmake -G Ninja -S "$4/tests/windows_qt_link" -B "$5/link" \
-        -DCMAKE_TOOLCHAIN_FILE=/var/cache/quintaro/'"$name"'/lib/cmake/Qt6/qt.toolchain.cmake >"$5/link.out" 2>&1
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >"$5/link.out" 2>&1
     cmake --build "$5/link" >>"$5/link.out" 2>&1
-' unpack "$scratch/empty-cache" "$scratch/archives" "$QUINTARO_QT_SOURCE" "$root" "$scratch" || {
+' unpack "$scratch/empty-cache" "$scratch/archives" "$QUINTARO_QT_SOURCE" "$root" "$scratch" "$name" || {
     cat "$scratch/unpack.out" "$scratch/link.out" 2>/dev/null >&2
     fail "the archive was not unpacked into /var/cache/quintaro, or nothing linked against it"
 }

@@ -111,7 +111,9 @@ trap 'rm -rf "$work"' EXIT
 remove_older_builds() {
     local old
     for old in "$cache"/qt-*; do
-        [ -d "$old" ] && [ "$old" != "$prefix" ] || continue
+        if [ ! -d "$old" ] || [ "$old" = "$prefix" ]; then
+            continue
+        fi
         (
             exec 8>"$old.lock"
             flock -n 8 && rm -rf "$old" && rm -f "$old.lock" && echo "Removed the older Windows Qt $old" >&2
@@ -132,7 +134,7 @@ unpack_archive() {
     local file=$archives/$name.tar.xz
     if [ ! -f "$file" ]; then
         local others
-        others=$(cd "$archives" 2>/dev/null && ls qt-*.tar.xz 2>/dev/null | tr '\n' ' ' || true)
+        others=$(find "$archives" -maxdepth 1 -name 'qt-*.tar.xz' -printf '%f\n' 2>/dev/null | sort | tr '\n' ' ' || true)
         echo "No $name.tar.xz in $archives${others:+ (only ${others% }, of other recipes)}: building from source" >&2
         return 1
     fi
@@ -221,11 +223,11 @@ fetch_source() {
     local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
         -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
         -o APT::Sandbox::User="$(id -un)" -qq)
-    apt-get "${options[@]}" update >"$apt/update.log" 2>&1 &&
-        (cd "$work" && apt-get "${options[@]}" source qt6-base="$host_version") >"$apt/source.log" 2>&1 || {
+    if ! { apt-get "${options[@]}" update >"$apt/update.log" 2>&1 &&
+        (cd "$work" && apt-get "${options[@]}" source qt6-base="$host_version") >"$apt/source.log" 2>&1; }; then
         cat "$apt/update.log" "$apt/source.log" >&2 2>/dev/null
         return 1
-    }
+    fi
 }
 
 echo "Building Qt $upstream for Windows into $prefix" >&2

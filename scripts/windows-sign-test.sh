@@ -8,7 +8,8 @@
 # zip, the installer, the uninstaller it installs (under Wine) and the MSI.
 # A signed file changed afterwards fails. The password shows neither in the
 # output nor among the arguments of any program started. The packages built
-# without a certificate carry no signature.
+# without a certificate carry no signature. Everything, the scripts included,
+# runs from a folder with blanks in its name.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <unsigned packages folder>" >&2; exit 2; }
 root=$(dirname "$(realpath "$0")")/..
@@ -18,8 +19,13 @@ unsigned=$(realpath "$3")
 name=$(basename "$stage")
 
 . "$root/scripts/wine-lib.sh"
-scratch=$(mktemp -d)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quintaro sign test.XXXXXX")
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+tree="$scratch/cópia do projeto"
+mkdir "$tree"
+cp -r "$root/scripts" "$root/src" "$root/icons" "$tree/"
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
@@ -53,13 +59,13 @@ traced() { strace -f --seccomp-bpf -qq -e trace=execve -s 65536 -o "$scratch/com
 echo "== packages signed, the password from the environment"
 cp -r "$stage" "$scratch/$name"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD=$password \
-    traced packages "$root/scripts/windows-package.sh" "$scratch/$name" "$version" Quintaro "$scratch/out" >"$scratch/output.txt" 2>&1 ||
+    traced packages "$tree/scripts/windows-package.sh" "$scratch/$name" "$version" Quintaro "$scratch/out" >"$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "the signed packages could not be made"; }
 
 echo "== a file signed, the password from a file"
 cp "$stage/quintaro.exe" "$scratch/from-file.exe"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD_FILE=$scratch/password.txt \
-    traced file "$root/scripts/windows-sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
+    traced file "$tree/scripts/windows-sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "signing with a password file failed"; }
 for trace in "$scratch"/commands-{packages,file}.txt; do
     grep -q 'osslsigncode", "sign"' "$trace" || fail "$(basename "$trace") traced no signing"

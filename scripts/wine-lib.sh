@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that run the Windows build under Wine on Xvfb; source
 # it. Wine stays quiet, 64-bit, and without Mono or Gecko, which it would
 # offer to download.
@@ -37,5 +38,5 @@ wine_diagnostics() {
     echo "---- X windows:" >&2
     xwininfo -root -tree 2>&1 | grep -v 'has no name' | head -n 60 >&2 || true
     echo "---- Wine processes:" >&2
-    ps -eo pid,ppid,stat,etime,args | grep -i -e wine -e '\.exe' | grep -v grep >&2 || true
+    ps -o pid,ppid,stat,etime,args -p "$(pgrep -d, -i -f 'wine|\.exe')" >&2 2>/dev/null || true
 }
