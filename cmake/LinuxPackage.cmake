@@ -49,6 +49,9 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# One of the faces the program draws in where Tahoma is missing, so that no
+# caption is cut; the rest is read off the binary.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra | fonts-liberation2")
 # Qt's own translations put the confirmation box's buttons in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)

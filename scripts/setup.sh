@@ -7,7 +7,7 @@ packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools libgl-dev
     googletest libgtest-dev libbenchmark-dev
-    fontconfig fonts-dejavu-core fonts-dejavu-extra
+    fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
     xvfb xauth x11-utils
     binutils-mingw-w64-x86-64
     qt6-translations-l10n

@@ -74,10 +74,10 @@ void InstallAppearance()
 {
     // The form is drawn in Tahoma. Where Tahoma is missing (most Linux
     // desktops) Qt would fall back to a wider face and cut captions short, so
-    // name faces of close width for it.
+    // name faces of close width for it; the Linux package depends on one of
+    // them. (Liberation Sans has Arial's widths.)
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans Condensed"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans")});
     if (!StyleDrawsGroupBoxTitleOnFrame(*QApplication::style()))
         QApplication::setStyle(new GroupBoxTitleOnFrameStyle);
 }

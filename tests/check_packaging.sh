@@ -37,6 +37,7 @@ contents=$(dpkg-deb -c "$deb")
 echo "$info" | grep -E '^ (Package|Version|Depends|Recommends):'
 grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || { echo "Depends lacks Qt Widgets"; exit 1; }
 grep -q '^ Depends:.*libc6' <<<"$info" || { echo "Depends was not read off the binary"; exit 1; }
+grep -q '^ Depends:.*fonts-dejavu-extra | fonts-liberation2' <<<"$info" || { echo "Depends lacks the faces that stand in for Tahoma"; exit 1; }
 for file in ./usr/bin/quintaro ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
             ./usr/share/icons/hicolor/48x48/apps/$id.png ./usr/share/doc/quintaro/copyright \
             ./usr/share/doc/quintaro/changelog.gz ./usr/share/man/man1/quintaro.1.gz \

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QFont>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -206,6 +208,7 @@ private slots:
     void cleanupTestCase() { delete window; }
 
     void windowFrame();
+    void facesStandingInForTahoma();
     void pages();
     void controls_data();
     void controls();
@@ -218,6 +221,22 @@ private slots:
     void captionsFit();
     void groupBoxTitlesSitOnTheFrameLine();
 };
+
+// On Linux, the faces named in Tahoma's place are those that ctest runs this
+// test under, one at a time (tests/with_font.sh); in such a run, that face is
+// the one drawn.
+void FormTest::facesStandingInForTahoma()
+{
+#ifdef QUINTARO_TESTED_FACES
+    // Qt keeps the names in lower case.
+    QCOMPARE(QFont::substitutes(QStringLiteral("Tahoma")),
+             QStringLiteral(QUINTARO_TESTED_FACES).toLower().split(QLatin1Char(',')));
+#endif
+    const QString expected = qEnvironmentVariable("QUINTARO_EXPECTED_FACE");
+    if (expected.isEmpty())
+        return;
+    QCOMPARE(QFontInfo(window->font()).family().toLower(), expected.toLower());
+}
 
 void FormTest::windowFrame()
 {
