@@ -7,12 +7,14 @@ set(generated ${PROJECT_BINARY_DIR}/package)
 configure_file(data/${QUINTARO_APP_ID}.metainfo.xml.in ${generated}/${QUINTARO_APP_ID}.metainfo.xml @ONLY)
 configure_file(data/copyright.in ${generated}/copyright @ONLY)
 configure_file(data/changelog.in ${generated}/changelog @ONLY)
+configure_file(data/quintaro.1.in ${generated}/quintaro.1 @ONLY)
+configure_file(data/quintaro.pt_BR.1.in ${generated}/quintaro.pt_BR.1 @ONLY)
 
 # Debian wants the changelog and the manual pages compressed, without a time
 # stamp in the gzip header.
 set(compressed)
-foreach(pair "changelog;${generated}/changelog" "quintaro.1;${PROJECT_SOURCE_DIR}/data/quintaro.1"
-             "quintaro.pt_BR.1;${PROJECT_SOURCE_DIR}/data/quintaro.pt_BR.1")
+foreach(pair "changelog;${generated}/changelog" "quintaro.1;${generated}/quintaro.1"
+             "quintaro.pt_BR.1;${generated}/quintaro.pt_BR.1")
     list(GET pair 0 name)
     list(GET pair 1 source)
     add_custom_command(OUTPUT ${generated}/${name}.gz

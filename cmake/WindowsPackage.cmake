@@ -10,6 +10,10 @@
 
 set(runtime_dir ${PROJECT_BINARY_DIR}/bin)
 
+# What the packaging scripts take of this build, one value a file.
+file(WRITE ${PROJECT_BINARY_DIR}/release/version "${PROJECT_VERSION}\n")
+file(WRITE ${PROJECT_BINARY_DIR}/release/publisher "${QUINTARO_VENDOR}\n")
+
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 if(CMAKE_CROSSCOMPILING)
     set(default_translations /usr/share/qt6/translations)  # Debian's, the same Qt version

@@ -30,8 +30,8 @@ cmake -G Ninja -S . -B build-windows \
     -DQUINTARO_TEST_TIME_FACTOR=3 -DBUILD_TESTING="${QUINTARO_BUILD_TESTS:-ON}" >/dev/null
 cmake --build build-windows --parallel "$(nproc)"
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
-publisher=$(sed -n 's/^QUINTARO_VENDOR:STRING=//p' build-windows/CMakeCache.txt)
+version=$(<build-windows/release/version)
+publisher=$(<build-windows/release/publisher)
 name=quintaro-$version-windows-x64
 stage=build-windows/stage/$name
 rm -rf build-windows/stage

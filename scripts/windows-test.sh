@@ -20,7 +20,7 @@ if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
 fi
 
 scripts/windows-build.sh
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+version=$(<build-windows/release/version)
 name=quintaro-$version-windows-x64
 
 . scripts/wine-lib.sh

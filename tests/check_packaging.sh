@@ -45,6 +45,17 @@ for file in ./usr/bin/quintaro ./usr/share/applications/$id.desktop ./usr/share/
     grep -q " $file\$" <<<"$contents" || { echo "not in the package: $file"; exit 1; }
 done
 
+# One version everywhere: the package's, the metainfo's release and both
+# manual pages'.
+version=$(dpkg-deb -f "$deb" Version)
+grep -qF "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
+    { echo "the metainfo's release is not $version"; exit 1; }
+for page in man1/quintaro.1.gz pt_BR/man1/quintaro.1.gz; do
+    manual=$(zcat "$root/share/man/$page")
+    title=${manual%%$'\n'*}
+    [[ $title == ".TH QUINTARO 1 "*"\"Quintaro $version\""* ]] || { echo "$page is not of version $version: $title"; exit 1; }
+done
+
 # Debian's own checks: any error or warning fails. Overrides, if ever needed,
 # go in the package with the reason written beside each.
 status=0

@@ -1,9 +1,9 @@
-# Compiles the Windows resource script and checks that the icon group and the
-# manifest are in the result. Run with -DWINDRES= -DCPP= -DRC= -DOUT=.
-get_filename_component(rc_dir "${RC}" DIRECTORY)
+# Compiles the Windows resource script and checks what the result holds: the
+# icon group, the manifest and the version block with the project's version
+# and publisher. Run with -DWINDRES= -DCPP= -DRC= -DOUT= -DVERSION= -DVENDOR=.
 execute_process(
-    COMMAND "${WINDRES}" "--preprocessor=${CPP}" -i "${RC}" -O res -o "${OUT}"
-    WORKING_DIRECTORY "${rc_dir}" RESULT_VARIABLE compiled)
+    COMMAND "${WINDRES}" "--preprocessor=${CPP}" --codepage=65001 -i "${RC}" -O res -o "${OUT}"
+    RESULT_VARIABLE compiled)
 if(NOT compiled EQUAL 0)
     message(FATAL_ERROR "windres could not compile ${RC}")
 endif()
@@ -15,5 +15,21 @@ foreach(kind RT_GROUP_ICON RT_MANIFEST)
     string(FIND "${listing}" "${kind}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "${kind} missing from the compiled resources")
+    endif()
+endforeach()
+
+# windres writes the characters beyond ASCII back as octal escapes: ç, á
+# and © arrive whole only when the script was read as UTF-8.
+string(REPLACE "." ", " numbers "${VERSION}")
+foreach(expected
+        "FILEVERSION ${numbers}, 0" "PRODUCTVERSION ${numbers}, 0"
+        "VALUE \"FileVersion\", \"${VERSION}.0\"" "VALUE \"ProductVersion\", \"${VERSION}\""
+        "VALUE \"CompanyName\", \"${VENDOR}\"" "VALUE \"ProductName\", \"Quintaro\""
+        "VALUE \"OriginalFilename\", \"quintaro.exe\""
+        "VALUE \"FileDescription\", L\"Quintaro: textos de baixa de ordens de servi\\347o FTTH, PAC e r\\341dio\""
+        "VALUE \"LegalCopyright\", L\"\\251 ")
+    string(FIND "${listing}" "${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the version block lacks ${expected}:\n${listing}")
     endif()
 endforeach()
