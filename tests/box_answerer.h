@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMap>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QTimer>
 

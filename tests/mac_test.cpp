@@ -22,10 +22,8 @@ TEST(ConvertMAC, DashesBecomeColonsAndNothingElseChanges)
         {Text(u"\0-\0", 3), Text(u"\0:\0", 3)},
         {Text(1, char16_t(0xD800)) + u"-", Text(1, char16_t(0xD800)) + u":"},
     };
-    for (const auto& [typed, converted] : cases) {
+    for (const auto& [typed, converted] : cases)
         EXPECT_EQ(ConvertMAC(typed), converted);
-        EXPECT_EQ(ConvertMAC(typed).size(), typed.size());
-    }
 }
 
 TEST(ConvertMAC, LongTextConvertsWhole)

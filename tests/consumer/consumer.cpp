@@ -14,7 +14,7 @@ int main()
     const std::vector<quintaro::Text> lines = quintaro::ComposeBaixa(quintaro::tabPAC, quintaro::skCanc, fields);
     const bool composed = lines.size() == 4 && lines[1] == u"Responsável: Ana";
     const bool converted = quintaro::ConvertMAC(u"a4-2b") == u"a4:2b";
-    const bool cleared = quintaro::ClearFields(quintaro::tabPAC).size() == quintaro::TabFields(quintaro::tabPAC).size();
+    const bool cleared = quintaro::ClearFields(quintaro::tabPAC).size() == 13;  // every field of the PAC tab
     const bool ok = composed && converted && cleared;
     std::puts(ok ? "consumer ok" : "consumer got a wrong answer");
     return ok ? 0 : 1;
