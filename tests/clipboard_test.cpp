@@ -18,6 +18,7 @@
 #include <windows.h>
 #endif
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -32,14 +33,19 @@ namespace {
 enum class Paste { ctrlV, contextMenu, drop };
 
 #ifdef Q_OS_WIN
-// Every format the clipboard offers other programs.
-QList<UINT> NativeClipboardFormats()
+// Every format the clipboard offers other programs, registered ones by name.
+QStringList NativeClipboardFormats()
 {
-    QList<UINT> formats;
+    QStringList formats;
     if (!OpenClipboard(nullptr))
-        return {0};
-    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format))
-        formats << format;
+        return {QStringLiteral("(clipboard busy)")};
+    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+        wchar_t name[256] = {};
+        if (GetClipboardFormatNameW(format, name, int(std::size(name))) > 0)
+            formats << QString::fromWCharArray(name);
+        else
+            formats << QString::number(format);
+    }
     CloseClipboard();
     return formats;
 }
@@ -184,11 +190,16 @@ private slots:
         QCOMPARE(dragged->text(), expected);
 
 #ifdef Q_OS_WIN
-        // Windows derives the 8-bit texts and the locale from the Unicode one.
-        const QList<UINT> derived = {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT, CF_LOCALE};
-        const QList<UINT> offered = NativeClipboardFormats();
-        QVERIFY(offered.contains(CF_UNICODETEXT));
-        for (UINT format : offered)
+        // Windows derives the 8-bit texts and the locale from the Unicode
+        // one; OLE, through which Qt hands the data over, adds formats of its
+        // own (Wine's OLE one of another name).
+        const QStringList derived = {QString::number(CF_UNICODETEXT), QString::number(CF_TEXT),
+                                     QString::number(CF_OEMTEXT), QString::number(CF_LOCALE),
+                                     QStringLiteral("DataObject"), QStringLiteral("Ole Private Data"),
+                                     QStringLiteral("Wine Marshalled DataObject")};
+        const QStringList offered = NativeClipboardFormats();
+        QVERIFY2(offered.contains(QString::number(CF_UNICODETEXT)), qPrintable(offered.join(u' ')));
+        for (const QString& format : offered)
             QVERIFY2(derived.contains(format), qPrintable(QStringLiteral("clipboard format %1").arg(format)));
 #endif
     }

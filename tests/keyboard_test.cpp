@@ -94,10 +94,20 @@ void KeyboardTest::kindRowKeys_data()
         {Qt::Key_Tab, "Tab"},   {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Left, "Left"},
         {Qt::Key_Up, "Up"},     {Qt::Key_Right, "Right"},       {Qt::Key_Down, "Down"},
     };
+    // QUINTARO_KIND_ROWS=short, where a window costs seconds (under Wine):
+    // the pages with two and with three kinds, and one key of each pair
+    // that the window handles alike (Up as Left, Right as Down); the RÁDIO
+    // row is the PAC row's twin.
+    const bool shortRun = qEnvironmentVariable("QUINTARO_KIND_ROWS") == QLatin1String("short");
     for (int group = 0; group < int(std::size(kKindGroups)); ++group) {
+        if (shortRun && group == 2)
+            continue;
         for (const auto& [state, name] : states) {
-            for (const auto& [key, keyName] : keys)
+            for (const auto& [key, keyName] : keys) {
+                if (shortRun && (key == Qt::Key_Up || key == Qt::Key_Right))
+                    continue;
                 QTest::addRow("%s, %s, %s", kKindGroups[group].page, name, keyName) << group << state << key;
+            }
         }
     }
 }
