@@ -1,0 +1,43 @@
+// Keeps one version of the app for use without network. Installing fetches
+// every file of the version afresh, each checked against the hash it was
+// published with, so that a version caught half uploaded is never kept;
+// then this version takes over and the caches of older ones go.
+const VERSION = 'development';
+const FILES = {};
+
+const PREFIX = `quintaro ${self.registration.scope} `;
+const CACHE = PREFIX + VERSION;
+
+self.addEventListener('install', event => {
+    event.waitUntil((async () => {
+        const cache = await caches.open(CACHE);
+        await cache.addAll(Object.entries(FILES).map(([file, integrity]) =>
+            new Request(file, { cache: 'reload', integrity })));
+        await self.skipWaiting();
+    })());
+});
+
+self.addEventListener('activate', event => {
+    event.waitUntil((async () => {
+        for (const name of await caches.keys()) {
+            if (name.startsWith(PREFIX) && name !== CACHE)
+                await caches.delete(name);
+        }
+        await self.clients.claim();
+    })());
+});
+
+// Every file of the page from this version's cache; a page opened in the
+// app's folder is its one page.
+self.addEventListener('fetch', event => {
+    const request = event.request;
+    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin)
+        return;
+    event.respondWith((async () => {
+        const cache = await caches.open(CACHE);
+        const kept = request.mode === 'navigate'
+            ? await cache.match('index.html')
+            : await cache.match(request, { ignoreSearch: true });
+        return kept ?? fetch(request);
+    })());
+});
