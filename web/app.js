@@ -158,7 +158,6 @@ for (const page of servicePages) {
     });
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
         pageToClear = page;
-        dialog.returnValue = '';
         dialog.showModal();
     });
     page.querySelector('[data-action="copiar"]').addEventListener('click', () => {
@@ -166,15 +165,16 @@ for (const page of servicePages) {
     });
 }
 
-// Sim closes the dialog with its value; Cancelar, Escape and any other way
-// out leave the page as it was.
-dialog.addEventListener('close', () => {
-    if (dialog.returnValue === 'sim' && pageToClear) {
+// Sim submits the dialog's form, and the page is emptied before the dialog
+// closes; Cancelar, Escape and any other way out leave it as it was.
+dialog.querySelector('form').addEventListener('submit', event => {
+    if (event.submitter?.value === 'sim' && pageToClear) {
         clearPage(pageToClear);
         changed();
     }
     pageToClear = null;
 });
+dialog.addEventListener('close', () => { pageToClear = null; });
 
 document.getElementById('btnTrocar').addEventListener('click', () => {
     macOutput.value = logic.convertMAC(macInput.value);
