@@ -190,6 +190,7 @@ const saved = restoreState();
 if (saved)
     restore(saved);
 document.documentElement.dataset.ready = '';
+performance.mark('quintaro-ready');
 
 startOffline();
 

@@ -1,7 +1,8 @@
-// Keeps one version of the app for use without network. Installing fetches
-// every file of the version afresh, each checked against the hash it was
-// published with, so that a version caught half uploaded is never kept;
-// then this version takes over and the caches of older ones go.
+// Keeps one version of the app for use without network. Installing asks the
+// server for every file of the version (what the page has just loaded comes
+// back as "not modified"), each checked against the hash it was published
+// with, so that a version caught half uploaded is never kept; then this
+// version takes over and the caches of older ones go.
 const VERSION = 'development';
 const FILES = {};
 
@@ -12,7 +13,7 @@ self.addEventListener('install', event => {
     event.waitUntil((async () => {
         const cache = await caches.open(CACHE);
         await cache.addAll(Object.entries(FILES).map(([file, integrity]) =>
-            new Request(file, { cache: 'reload', integrity })));
+            new Request(file, { cache: 'no-cache', integrity })));
         await self.skipWaiting();
     })());
 });
