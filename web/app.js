@@ -5,7 +5,10 @@
 import { loadLogic } from './logic.js';
 import { restoreState, saveState } from './state.js';
 
-const logic = await loadLogic();
+const logic = await loadLogic().catch(error => {
+    document.getElementById('status').textContent = 'Não foi possível carregar o Quintaro. Recarregue a página.';
+    throw error;
+});
 
 const tabButtons = [...document.querySelectorAll('[role="tab"]')];
 const pages = [...document.querySelectorAll('[role="tabpanel"]')];

@@ -2,12 +2,16 @@
 // asked of it. Texts are JavaScript strings, which are UTF-16 like the
 // logic's, so code units cross unchanged, lone surrogates included.
 
+// The module imports nothing: it reads no clock, file or environment.
 export async function loadLogic(url = 'quintaro.wasm') {
-    const response = fetch(url);
-    // The module imports nothing: it reads no clock, file or environment.
-    const { instance } = WebAssembly.instantiateStreaming
-        ? await WebAssembly.instantiateStreaming(response, {})
-        : await WebAssembly.instantiate(await (await response).arrayBuffer(), {});
+    let instance;
+    try {
+        ({ instance } = await WebAssembly.instantiateStreaming(fetch(url), {}));
+    } catch {
+        // Compiling while the bytes arrive needs the server to send the type
+        // application/wasm; from a server that does not, compile them after.
+        ({ instance } = await WebAssembly.instantiate(await (await fetch(url)).arrayBuffer(), {}));
+    }
     return new Logic(instance.exports);
 }
 

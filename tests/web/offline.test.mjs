@@ -47,6 +47,14 @@ test('after one visit the app opens and works with the network gone', { timeout:
     await context.close();
 });
 
+test('a server that sends the module under another type still gives a working page', { timeout: 30_000 }, async () => {
+    const server = await startServer(site, { types: { '.wasm': 'application/octet-stream' } });
+    const context = await newContext(browser);
+    await baixaWorks(await openApp(context, server.origin));
+    await context.close();
+    await server.stop();
+});
+
 // The next version: every file of this one changed in a way the page shows
 // or the cache's hashes tell, published with its own version number.
 function nextVersion() {

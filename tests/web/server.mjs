@@ -20,7 +20,7 @@ const TYPES = {
 
 const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.webmanifest']);
 
-export async function startServer(root, { compress = false } = {}) {
+export async function startServer(root, { compress = false, types = {} } = {}) {
     const server = {
         root,
         requests: [],
@@ -42,7 +42,7 @@ export async function startServer(root, { compress = false } = {}) {
             let body = await fs.readFile(file);
             const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
             const headers = {
-                'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+                'Content-Type': types[path.extname(file)] ?? TYPES[path.extname(file)] ?? 'application/octet-stream',
                 'Cache-Control': 'no-cache',
                 'ETag': tag,
             };
