@@ -22,10 +22,25 @@ export function chromiumPath() {
     return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-export async function launch() {
+function checkSite() {
     if (!fs.existsSync(path.join(site, 'index.html')))
         throw new Error(`no site in ${site}: run scripts/web-build.sh`);
+}
+
+export async function launch() {
+    checkSite();
     return chromium.launch({ executablePath: chromiumPath(), args: ARGS, timeout: 30_000 });
+}
+
+// A browser with a profile in `folder`, as a phone's is: some things, such
+// as installing an app, a private window does not offer.
+export async function launchWithProfile(folder) {
+    checkSite();
+    const context = await chromium.launchPersistentContext(folder, {
+        executablePath: chromiumPath(), args: ARGS, timeout: 30_000, locale: 'pt-BR',
+    });
+    context.setDefaultTimeout(10_000);
+    return context;
 }
 
 export { startServer };

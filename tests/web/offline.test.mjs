@@ -1,6 +1,7 @@
-// Offline and updates: after one visit the app works with the network gone;
-// once a new version is published, the next start runs it whole, with no
-// file of the old one left.
+// Installable, offline, and updated whole: Chromium finds the app
+// installable; after one visit it works with the network gone; once a new
+// version is published, the next start runs it whole, with no file of the
+// old one left.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -9,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, root, site, startServer, waitReady } from './harness.mjs';
+import { launch, launchWithProfile, newContext, openApp, root, site, startServer, waitReady } from './harness.mjs';
 
 let browser, scratch;
 
@@ -30,6 +31,33 @@ async function baixaWorks(page) {
     await page.locator('#btnBaixa').click();
     assert.equal((await page.inputValue('#memBaixa')).split('\n')[1], 'Responsável: Sem rede');
 }
+
+test('Chromium finds the app installable, with its name, language and icons', { timeout: 30_000 }, async () => {
+    const server = await startServer(site);
+    const context = await launchWithProfile(path.join(scratch, 'profile'));
+    const page = await openApp(context, server.origin);
+    await controlled(page);
+    const session = await context.newCDPSession(page);
+    const { errors } = await session.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Quintaro');
+    assert.equal(manifest.short_name, 'Quintaro');
+    assert.equal(manifest.lang, 'pt-BR');
+    assert.equal(manifest.display, 'standalone');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    // Each icon is a PNG of the size it claims; 192 and 512 px, one maskable.
+    for (const icon of manifest.icons) {
+        const png = fs.readFileSync(path.join(site, icon.src));
+        assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+    }
+    assert.deepEqual(new Set(manifest.icons.map(icon => icon.sizes)), new Set(['192x192', '512x512']));
+    assert.ok(manifest.icons.some(icon => icon.purpose === 'maskable'));
+    await context.close();
+    await server.stop();
+});
 
 test('after one visit the app opens and works with the network gone', { timeout: 60_000 }, async () => {
     const server = await startServer(site);
