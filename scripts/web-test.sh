@@ -12,5 +12,5 @@ npm ci --no-audit --no-fund --loglevel=error
 # The native side of the closing texts' table.
 cmake -S tests/web/native -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/native --parallel 2 >/dev/null
-# Each test sets its own timeout; this one stops anything that has none.
-node --test --test-timeout=180000 tests/web/*.test.mjs
+# Every test and hook sets its own timeout.
+node --test tests/web/*.test.mjs

@@ -14,12 +14,12 @@ let browser, server;
 before(async () => {
     browser = await launch();
     server = await startServer(site);
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     await server?.stop();
-});
+}, { timeout: 60_000 });
 
 // The page's policy admits no script from outside: axe comes in through
 // the driver, as the page's own code would not.

@@ -13,12 +13,12 @@ let browser, server, context, page;
 before(async () => {
     browser = await launch();
     server = await startServer(site);
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     await server?.stop();
-});
+}, { timeout: 60_000 });
 
 // A fresh tab for each test: its own session storage, so nothing carries over.
 beforeEach(async () => {
@@ -26,7 +26,7 @@ beforeEach(async () => {
     context = await newContext(browser);
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
     page = await openApp(context, server.origin);
-});
+}, { timeout: 60_000 });
 
 const panel = pageId => page.locator(`#${pageId}`);
 const showTab = caption => page.getByRole('tab', { name: caption, exact: true }).click();

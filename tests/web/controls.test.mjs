@@ -12,12 +12,12 @@ before(async () => {
     browser = await launch();
     server = await startServer(site);
     page = await openApp(await newContext(browser), server.origin);
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     await server?.stop();
-});
+}, { timeout: 60_000 });
 
 const FIELD_LABELS = {
     Tecnico: 'Técnico Responsável:', MatRet: 'Material Retirado:', MatUtil: 'Material Utilizado:', PAC: 'PAC:',

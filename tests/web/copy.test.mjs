@@ -13,12 +13,12 @@ before(async () => {
     const context = await newContext(browser);
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
     page = await openApp(context, server.origin);
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     await server?.stop();
-});
+}, { timeout: 60_000 });
 
 const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
 

@@ -42,12 +42,12 @@ before(async () => {
     browser = await launch();
     server = await startServer(site);
     page = await openApp(await newContext(browser), server.origin);
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     await server?.stop();
-});
+}, { timeout: 60_000 });
 
 // Selects the kind, types each field the kind leaves enabled, presses Baixa
 // and reads the box; returns the fields typed and the box's text.

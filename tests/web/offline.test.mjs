@@ -17,12 +17,12 @@ let browser, scratch;
 before(async () => {
     browser = await launch();
     scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-web-'));
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     fs.rmSync(scratch, { recursive: true, force: true });
-});
+}, { timeout: 60_000 });
 
 const controlled = page => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 

@@ -15,12 +15,12 @@ before(async () => {
     browser = await launch();
     server = await startServer(site);
     fs.mkdirSync(screenshots, { recursive: true });
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     await server?.stop();
-});
+}, { timeout: 60_000 });
 
 const TABS = [
     { caption: 'FTTH', file: 'ftth', pageId: 'pgFTTH' },

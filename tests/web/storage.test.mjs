@@ -12,12 +12,12 @@ let browser, server;
 before(async () => {
     browser = await launch();
     server = await startServer(site);
-});
+}, { timeout: 60_000 });
 
 after(async () => {
     await browser?.close();
     await server?.stop();
-});
+}, { timeout: 60_000 });
 
 // A page of every kind of state: texts (odd ones too), kinds, disabled
 // fields, closing texts, the MAC page, and a tab other than the first shown.
