@@ -36,11 +36,25 @@ function showPage(page) {
         button.tabIndex = selected ? 0 : -1;
         pages[i].hidden = !selected;
     }
+    const box = page.querySelector('.closing');
+    if (box)
+        fitToText(box);
 }
 
 function setClosingLines(page, lines) {
     closingLines.set(page, lines);
     closingBox(page).value = lines.join('\n');
+    fitToText(closingBox(page));
+}
+
+// The box shows all its lines, as the desktop's does. Browsers without CSS
+// field-sizing (Safari) get the height set from the text.
+const sizesItself = CSS.supports('field-sizing', 'content');
+function fitToText(box) {
+    if (sizesItself || box.offsetParent === null)
+        return;
+    box.style.height = 'auto';
+    box.style.height = `${box.scrollHeight + box.offsetHeight - box.clientHeight}px`;
 }
 
 function applyKind(page) {
@@ -186,6 +200,8 @@ document.getElementById('btnTrocar').addEventListener('click', () => {
 document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macOutput.value));
 
 document.addEventListener('input', changed);
+// A turned phone wraps the lines anew.
+window.addEventListener('resize', () => servicePages.forEach(page => fitToText(closingBox(page))));
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 

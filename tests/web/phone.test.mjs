@@ -91,3 +91,26 @@ test('wide screen: the fields on the left, the closing box on the right', { time
     await page.screenshot({ path: path.join(screenshots, 'wide-ftth.png') });
     await context.close();
 });
+
+test('a browser without CSS field-sizing still shows every line of the box', { timeout: 30_000 }, async () => {
+    const context = await newContext(browser, phones[1].options);
+    // Safari's case: the property unknown, the box as tall as its CSS says.
+    await context.addInitScript(() => {
+        const supports = CSS.supports.bind(CSS);
+        CSS.supports = (...args) => (String(args[0]).includes('field-sizing') ? false : supports(...args));
+    });
+    const page = await openApp(context, server.origin);
+    await page.locator('.closing').evaluateAll(boxes => boxes.forEach(box => { box.style.fieldSizing = 'fixed'; }));
+    await page.locator('#edtObs').fill('palavra '.repeat(400));
+    await page.locator('#btnBaixa').click();
+    const box = page.locator('#memBaixa');
+    const fits = () => box.evaluate(b => b.scrollHeight <= b.clientHeight && b.clientHeight > 400);
+    assert.ok(await fits(), 'after Baixa');
+    // Narrower, the lines wrap more and need more height.
+    await page.setViewportSize(phones[0].viewport);
+    await page.waitForFunction(() => {
+        const b = document.getElementById('memBaixa');
+        return b.scrollHeight <= b.clientHeight;
+    });
+    await context.close();
+});
