@@ -2,8 +2,7 @@
 # Two fresh clones of the current commit, in folders of different names and
 # depths, each built into its .deb, its three Windows packages (tests left
 # out) and the web app's zip; every package must come out byte for byte the
-# same. On a
-# difference it names the files inside that differ.
+# same. On a difference it names the files inside that differ.
 set -euo pipefail
 self=$(realpath "$0")
 root=$(dirname "$self")/..
