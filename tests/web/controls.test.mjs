@@ -105,3 +105,16 @@ test('every field keeps what is typed: no autocorrection, capitals, completion o
     await light.fill('-19,5 dBm?');
     assert.equal(await light.inputValue(), '-19,5 dBm?');
 });
+
+test('the arrow keys move between the tabs, round the ends', { timeout: 30_000 }, async () => {
+    const tab = name => page.getByRole('tab', { name, exact: true });
+    await tab('FTTH').click();
+    await tab('FTTH').press('ArrowRight');
+    assert.equal(await tab('PAC').getAttribute('aria-selected'), 'true');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'PAC');
+    await tab('PAC').press('ArrowLeft');
+    await tab('FTTH').press('ArrowLeft');
+    assert.equal(await tab('MAC').getAttribute('aria-selected'), 'true');
+    assert.ok(await page.locator('#pgMAC').isVisible());
+    assert.ok(await page.locator('#pgFTTH').isHidden());
+});

@@ -72,7 +72,12 @@ test('a reload brings back the whole page; another tab starts empty; nothing kep
 test('every request goes to the page\'s own origin, and the page may ask no other', { timeout: 60_000 }, async () => {
     const context = await newContext(browser);
     const requests = [];
+    const problems = [];
     context.on('request', request => requests.push(request.url()));
+    context.on('page', page => {
+        page.on('pageerror', error => problems.push(error.message));
+        page.on('console', message => message.type() === 'error' && problems.push(message.text()));
+    });
     const page = await openApp(context, server.origin);
     await useEveryPage(page);
     await page.reload();
@@ -82,6 +87,8 @@ test('every request goes to the page\'s own origin, and the page may ask no othe
     assert.ok(requests.length > 0);
     for (const url of requests)
         assert.equal(new URL(url).origin, server.origin, url);
+    // The page's own files pass its policy, and nothing failed on the way.
+    assert.deepEqual(problems, []);
 
     // The page's policy refuses anything else: a request elsewhere, a
     // script written into the page.
