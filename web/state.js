@@ -7,7 +7,13 @@ export function saveState(state) {
     try {
         sessionStorage.setItem(KEY, JSON.stringify(state));
     } catch {
-        // Storage full or refused: the page goes on; only a reload loses it.
+        // Storage full or refused: the page goes on, and a reload starts
+        // empty rather than with an older state.
+        try {
+            sessionStorage.removeItem(KEY);
+        } catch {
+            // No storage at all: nothing to bring back either.
+        }
     }
 }
 

@@ -109,3 +109,18 @@ test('every request goes to the page\'s own origin, and the page may ask no othe
     await page.waitForFunction(() => ['connect-src', 'script-src-elem', 'img-src'].every(d => window.violations.has(d)));
     await context.close();
 });
+
+test('when the storage refuses a change, a reload starts empty rather than with an older state', { timeout: 30_000 }, async () => {
+    const context = await newContext(browser);
+    const page = await openApp(context, server.origin);
+    const empty = await pageState(page);
+    await page.locator('#edtTecnico').fill('primeiro');
+    await page.evaluate(() => {
+        Storage.prototype.setItem = () => { throw new DOMException('cheio', 'QuotaExceededError'); };
+    });
+    await page.locator('#edtTecnico').fill('segundo');
+    await page.reload();
+    await waitReady(page);
+    assert.deepEqual(await pageState(page), empty);
+    await context.close();
+});
