@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launch, newContext, phones, site, startServer } from '../tests/web/harness.mjs';
+import { launch, newContext, phones, root, site, startServer } from '../tests/web/harness.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
 // "Slow 4G" is 150 ms and 1.6 / 0.75 Mbit/s on the wire. DevTools emulates
@@ -30,12 +30,13 @@ const ms = value => `${value.toFixed(1)} ms`;
 
 function sizes() {
     const files = fs.readdirSync(site);
-    const raw = files.reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
-    const gzip = f => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
-    const compressible = f => !f.endsWith('.png');
-    const compressed = files.reduce((sum, f) => sum + (compressible(f) ? gzip(f) : fs.statSync(path.join(site, f)).size), 0);
-    const wasm = path.join(site, 'quintaro.wasm');
-    console.log(`module: ${kb(fs.statSync(wasm).size)}, ${kb(gzip('quintaro.wasm'))} gzipped`);
+    const size = f => fs.statSync(path.join(site, f)).size;
+    const gzip = file => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+    const raw = files.reduce((sum, f) => sum + size(f), 0);
+    const compressed = files.reduce((sum, f) => sum + (f.endsWith('.png') ? size(f) : gzip(path.join(site, f))), 0);
+    const wasm = path.join(root, 'build-web/wasm/quintaro.wasm');
+    console.log(`module: ${kb(fs.statSync(wasm).size)}, ${kb(gzip(wasm))} gzipped`);
+    console.log(`page, all in index.html: ${kb(size('index.html'))}, ${kb(gzip(path.join(site, 'index.html')))} gzipped`);
     console.log(`site: ${files.length} files, ${kb(raw)}, ${kb(compressed)} compressed (PNGs as they are)`);
 }
 

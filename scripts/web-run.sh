@@ -8,12 +8,13 @@ EXTRA_PACKAGES=python3 "$root/scripts/web-build.sh" >/dev/null
 port=${PORT:-8080}
 echo "Quintaro on http://localhost:$port/"
 cd "$root/build-web/site"
-# A browser instantiates a module only when it comes as application/wasm.
+# Python does not know the manifest type; no-cache has the browser ask
+# for a rebuilt file at once.
 exec python3 -c '
 import http.server, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
+                      ".webmanifest": "application/manifest+json"}
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()

@@ -2,16 +2,13 @@
 // asked of it. Texts are JavaScript strings, which are UTF-16 like the
 // logic's, so code units cross unchanged, lone surrogates included.
 
-// The module imports nothing: it reads no clock, file or environment.
-export async function loadLogic(url = 'quintaro.wasm') {
-    let instance;
-    try {
-        ({ instance } = await WebAssembly.instantiateStreaming(fetch(url), {}));
-    } catch {
-        // Compiling while the bytes arrive needs the server to send the type
-        // application/wasm; from a server that does not, compile them after.
-        ({ instance } = await WebAssembly.instantiate(await (await fetch(url)).arrayBuffer(), {}));
-    }
+// The module travels inside the page, in base64, so that a first visit
+// needs no request of its own for it. It imports nothing: it reads no
+// clock, file or environment.
+export async function loadLogic() {
+    const base64 = document.getElementById('quintaro-wasm').textContent.trim();
+    const bytes = Uint8Array.from(atob(base64), character => character.charCodeAt(0));
+    const { instance } = await WebAssembly.instantiate(bytes, {});
     return new Logic(instance.exports);
 }
 

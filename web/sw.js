@@ -9,11 +9,16 @@ const FILES = {};
 const PREFIX = `quintaro ${self.registration.scope} `;
 const CACHE = PREFIX + VERSION;
 
+// The page is kept under its folder's address, the one it is opened by, so
+// that the first visit's own copy comes back "not modified".
+const PAGE = './';
+const address = file => (file === 'index.html' ? PAGE : file);
+
 self.addEventListener('install', event => {
     event.waitUntil((async () => {
         const cache = await caches.open(CACHE);
         await cache.addAll(Object.entries(FILES).map(([file, integrity]) =>
-            new Request(file, { cache: 'no-cache', integrity })));
+            new Request(address(file), { cache: 'no-cache', integrity })));
         await self.skipWaiting();
     })());
 });
@@ -37,7 +42,7 @@ self.addEventListener('fetch', event => {
     event.respondWith((async () => {
         const cache = await caches.open(CACHE);
         const kept = request.mode === 'navigate'
-            ? await cache.match('index.html')
+            ? await cache.match(PAGE)
             : await cache.match(request, { ignoreSearch: true });
         return kept ?? fetch(request);
     })());

@@ -75,14 +75,6 @@ test('after one visit the app opens and works with the network gone', { timeout:
     await context.close();
 });
 
-test('a server that sends the module under another type still gives a working page', { timeout: 30_000 }, async () => {
-    const server = await startServer(site, { types: { '.wasm': 'application/octet-stream' } });
-    const context = await newContext(browser);
-    await baixaWorks(await openApp(context, server.origin));
-    await context.close();
-    await server.stop();
-});
-
 // The next version: every file of this one changed in a way the page shows
 // or the cache's hashes tell, published with its own version number.
 function nextVersion() {
@@ -157,7 +149,8 @@ test('a new version published is what the next start runs, whole, and the old ca
         const files = {};
         for (const request of await store.keys()) {
             const bytes = new Uint8Array(await (await store.match(request)).arrayBuffer());
-            files[new URL(request.url).pathname.slice(1)] = btoa(String.fromCharCode(...bytes));
+            // The page is kept under its folder's address.
+            files[new URL(request.url).pathname.slice(1) || 'index.html'] = btoa(String.fromCharCode(...bytes));
         }
         return files;
     });

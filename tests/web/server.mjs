@@ -11,16 +11,14 @@ import zlib from 'node:zlib';
 
 const TYPES = {
     '.html': 'text/html; charset=utf-8',
-    '.css': 'text/css; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
-    '.wasm': 'application/wasm',
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
 };
 
-const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.webmanifest']);
+const COMPRESSED = new Set(['.html', '.js', '.webmanifest']);
 
-export async function startServer(root, { compress = false, types = {} } = {}) {
+export async function startServer(root, { compress = false } = {}) {
     const server = {
         root,
         requests: [],
@@ -42,7 +40,7 @@ export async function startServer(root, { compress = false, types = {} } = {}) {
             let body = await fs.readFile(file);
             const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
             const headers = {
-                'Content-Type': types[path.extname(file)] ?? TYPES[path.extname(file)] ?? 'application/octet-stream',
+                'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
                 'Cache-Control': 'no-cache',
                 'ETag': tag,
             };
