@@ -2,7 +2,8 @@
 # Builds the web app for phones and browsers:
 #   build-web/site/                        the folder to publish
 #   build-web/quintaro-<version>-web.zip   the same folder, zipped
-# The form logic is built for WebAssembly by CMake (cmake/wasm32-wasi.cmake).
+# The form logic is built for WebAssembly by CMake (cmake/wasm32-wasi.cmake);
+# web/stamp-site.mjs puts it, the style sheet and the scripts into the page.
 # The zip is the same bytes from any clone of one commit: every file bears
 # the commit's time (SOURCE_DATE_EPOCH, read from git unless set) and goes in
 # in name order.
