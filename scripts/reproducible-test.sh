@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two fresh clones of the current commit, in folders of different names and
-# depths, each built into its .deb and its three Windows packages (tests
-# left out); every package must come out byte for byte the same. On a
-# difference it names the files inside that differ.
+# depths, each built into its .deb, its three Windows packages (tests left
+# out) and the web app's zip; every package must come out byte for byte the
+# same. On a difference it names the files inside that differ.
 set -euo pipefail
 self=$(realpath "$0")
 root=$(dirname "$self")/..
@@ -26,11 +26,12 @@ for clone in "${clones[@]}"; do
     cmake --build "$clone/build" --parallel "$(nproc)" >/dev/null
     (cd "$clone/build" && cpack -G DEB -B "$clone/deb" >/dev/null)
     QUINTARO_BUILD_TESTS=OFF "$clone/scripts/windows-build.sh" >/dev/null
+    "$clone/scripts/web-build.sh" >/dev/null
 done
 
 a=${clones[0]}
 b=${clones[1]}
-packages() { (cd "$1" && ls deb/*.deb build-windows/*.zip build-windows/*-setup.exe build-windows/*.msi); }
+packages() { (cd "$1" && ls deb/*.deb build-windows/*.zip build-windows/*-setup.exe build-windows/*.msi build-web/*.zip); }
 [ "$(packages "$a")" = "$(packages "$b")" ] || fail "the two builds made different packages"
 
 # What differs inside two packages: the files of both, unpacked.

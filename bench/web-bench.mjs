@@ -1,0 +1,146 @@
+// The web app's figures, in Debian's Chromium (a benchmark: it reports, it
+// never fails on a time). Run after scripts/web-test.sh (which installs the
+// packages and builds the site):
+//   node bench/web-bench.mjs            RUNS=5 by default
+// - sizes: the module and the site, raw and gzip-compressed;
+// - bytes sent on a first visit, compressed as a web server sends them,
+//   until the service worker holds every file;
+// - navigation to a working Baixa under 4x CPU slowdown and a "Slow 4G"
+//   network, first visit and a start from the installed app;
+// - Baixa to the box laid out and to the next frame, typical fields and a
+//   100,000-character field, with the longest main-thread block.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { launch, newContext, phones, root, site, startServer } from '../tests/web/harness.mjs';
+
+const runs = Number(process.env.RUNS ?? 5);
+// "Slow 4G" is 150 ms and 1.6 / 0.75 Mbit/s on the wire. DevTools emulates
+// it per request, with 150 ms × 3.75 for what a connection's round trips
+// add, as Lighthouse does; the bare 150 ms per request is shown too.
+const PROFILES = {
+    'Slow 4G as DevTools emulates it (562.5 ms per request)': { offline: false, latency: 562.5, downloadThroughput: 180_000, uploadThroughput: 84_375 },
+    'Slow 4G, 150 ms per request': { offline: false, latency: 150, downloadThroughput: 200_000, uploadThroughput: 93_750 },
+};
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kb = bytes => `${(bytes / 1000).toFixed(1)} KB`;
+const ms = value => `${value.toFixed(1)} ms`;
+
+function sizes() {
+    const files = fs.readdirSync(site);
+    const size = f => fs.statSync(path.join(site, f)).size;
+    const gzip = file => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+    const raw = files.reduce((sum, f) => sum + size(f), 0);
+    const compressed = files.reduce((sum, f) => sum + (f.endsWith('.png') ? size(f) : gzip(path.join(site, f))), 0);
+    const wasm = path.join(root, 'build-web/wasm/quintaro.wasm');
+    console.log(`module: ${kb(fs.statSync(wasm).size)}, ${kb(gzip(wasm))} gzipped`);
+    console.log(`page, all in index.html: ${kb(size('index.html'))}, ${kb(gzip(path.join(site, 'index.html')))} gzipped`);
+    console.log(`site: ${files.length} files, ${kb(raw)}, ${kb(compressed)} compressed (PNGs as they are)`);
+}
+
+async function throttled(page, network) {
+    const session = await page.context().newCDPSession(page);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', network);
+}
+
+const readyAt = page => page.evaluate(() => performance.getEntriesByName('quintaro-ready')[0].startTime);
+
+async function firstVisit(browser, server, throttle) {
+    const context = await newContext(browser, { ...phones[0].options });
+    const page = await context.newPage();
+    if (throttle)
+        await throttled(page, throttle);
+    const sentBefore = server.bytesSent;
+    await page.goto(server.origin);
+    await page.waitForFunction(() => 'ready' in document.documentElement.dataset, null, { timeout: 60_000 });
+    const ready = await readyAt(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60_000 });
+    const bytes = server.bytesSent - sentBefore;
+    // The next start: the app installed, the same throttling.
+    const again = await context.newPage();
+    if (throttle)
+        await throttled(again, throttle);
+    await again.goto(server.origin);
+    await again.waitForFunction(() => 'ready' in document.documentElement.dataset, null, { timeout: 60_000 });
+    const installed = await readyAt(again);
+    await context.close();
+    return { ready, bytes, installed };
+}
+
+// Baixa clicked in the page itself: to the box laid out (the handler and
+// layout, forced), and to the frame after it.
+async function baixaTimes(page, obs) {
+    return page.evaluate(async text => {
+        const input = document.getElementById('edtObs');
+        input.value = text;
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        const button = document.getElementById('btnBaixa');
+        const box = document.getElementById('memBaixa');
+        let longest = 0;
+        const observer = new PerformanceObserver(list => {
+            for (const entry of list.getEntries())
+                longest = Math.max(longest, entry.duration);
+        });
+        observer.observe({ type: 'longtask' });
+        const start = performance.now();
+        button.click();
+        void box.scrollHeight;
+        const laidOut = performance.now() - start;
+        await new Promise(resolve => requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = resolve;
+            channel.port2.postMessage(null);
+        }));
+        const frame = performance.now() - start;
+        await new Promise(resolve => setTimeout(resolve, 100));
+        observer.disconnect();
+        return { laidOut, frame, longest };
+    }, obs);
+}
+
+async function baixa(browser, server, { throttle }) {
+    const context = await newContext(browser, { ...phones[0].options });
+    const page = await context.newPage();
+    await page.goto(server.origin);
+    await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
+    if (throttle)
+        await (await context.newCDPSession(page)).send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    for (const id of ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtDown1', 'edtUp1'])
+        await page.fill(`#${id}`, id === 'edtTecnico' ? 'Maria Aparecida dos Santos' : '12,5');
+    const results = { typical: [], long: [] };
+    for (let i = 0; i < runs; ++i) {
+        results.typical.push(await baixaTimes(page, 'Cliente ausente, vizinho recebeu'));
+        results.long.push(await baixaTimes(page, 'palavra '.repeat(12_500)));
+    }
+    await context.close();
+    return results;
+}
+
+sizes();
+const browser = await launch();
+const server = await startServer(site, { compress: true });
+try {
+    const plain = await firstVisit(browser, server, null);
+    console.log(`first visit: ${kb(plain.bytes)} sent (compressed), until the service worker holds every file`);
+    console.log(`navigation to a working Baixa, unthrottled: first visit ${ms(plain.ready)}, installed ${ms(plain.installed)}`);
+    for (const [name, network] of Object.entries(PROFILES)) {
+        const visits = [];
+        for (let i = 0; i < runs; ++i)
+            visits.push(await firstVisit(browser, server, network));
+        console.log(`  4x CPU, ${name}, median of ${runs}: first visit ${ms(median(visits.map(v => v.ready)))}, installed ${ms(median(visits.map(v => v.installed)))}`);
+    }
+    for (const throttle of [false, true]) {
+        const { typical, long } = await baixa(browser, server, { throttle });
+        const row = (name, list) => `${name}: laid out ${ms(median(list.map(r => r.laidOut)))}, next frame ${ms(median(list.map(r => r.frame)))}, longest block ${ms(Math.max(...list.map(r => r.longest)))}`;
+        console.log(`Baixa${throttle ? ', 4x CPU' : ''}, median of ${runs}:`);
+        console.log(`  ${row('typical fields', typical)}`);
+        console.log(`  ${row('100,000-character field', long)}`);
+    }
+} finally {
+    await browser.close();
+    await server.stop();
+}

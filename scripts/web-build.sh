@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the web app for phones and browsers:
+#   build-web/site/                        the folder to publish
+#   build-web/quintaro-<version>-web.zip   the same folder, zipped
+# The form logic is built for WebAssembly by CMake (cmake/wasm32-wasi.cmake);
+# web/stamp-site.mjs puts it, the style sheet and the scripts into the page.
+# The zip is the same bytes from any clone of one commit: every file bears
+# the commit's time (SOURCE_DATE_EPOCH, read from git unless set) and goes in
+# in name order.
+set -euo pipefail
+root=$(realpath "$(dirname "$0")/..")
+build=$root/build-web
+
+packages="cmake make clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 zip git"
+# Debian's npm conflicts with a Node.js installed otherwise: only where none is.
+command -v npm >/dev/null || packages+=" nodejs npm"
+EXTRA_PACKAGES="$packages ${EXTRA_PACKAGES:-}" "$root/scripts/setup.sh"
+
+cmake -S "$root/web" -B "$build/wasm" --toolchain "$root/cmake/wasm32-wasi.cmake" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build "$build/wasm" --parallel 2
+version=$(cat "$build/wasm/version.txt")
+
+stage=$build/stage
+rm -rf "$stage"
+mkdir -p "$stage"
+cp "$root"/web/{index.html,app.css,app.js,logic.js,state.js,sw.js,manifest.webmanifest} "$stage/"
+cp "$build/wasm/quintaro.wasm" "$stage/"
+cp "$root"/icons/web-{192,512,maskable-512}.png "$stage/"
+node "$root/web/stamp-site.mjs" "$stage" "$build/site" "$version" >/dev/null
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+fi
+name=quintaro-$version-web
+rm -rf "$build/zip" "$build/$name.zip"
+mkdir -p "$build/zip"
+cp -r "$build/site" "$build/zip/$name"
+find "$build/zip/$name" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+find "$build/zip/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+# Zip stores local times: UTC, so that the time zone of the build does not show.
+(cd "$build/zip" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -D -q "$build/$name.zip" -@)
+echo "$build/$name.zip"

@@ -1,0 +1,49 @@
+// axe-core finds no accessibility violation on any page or in the dialog,
+// on a phone and on a wide screen.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import { after, before, test } from 'node:test';
+
+import { launch, newContext, openApp, phones, site, startServer } from './harness.mjs';
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+let browser, server;
+
+before(async () => {
+    browser = await launch();
+    server = await startServer(site);
+}, { timeout: 60_000 });
+
+after(async () => {
+    await browser?.close();
+    await server?.stop();
+}, { timeout: 60_000 });
+
+// The page's policy admits no script from outside: axe comes in through
+// the driver, as the page's own code would not.
+async function violations(page) {
+    await page.evaluate(axeSource);
+    return page.evaluate(async () => (await window.axe.run(document)).violations
+        .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`));
+}
+
+for (const [name, options] of [['phone 360x740', phones[0].options], ['wide screen', { viewport: { width: 1280, height: 800 } }]]) {
+    test(`${name}: no violation on any page, filled or empty, nor in the dialog`, { timeout: 60_000 }, async () => {
+        const context = await newContext(browser, options);
+        const page = await openApp(context, server.origin);
+        for (const tab of ['FTTH', 'PAC', 'RÁDIO', 'MAC']) {
+            await page.getByRole('tab', { name: tab, exact: true }).click();
+            assert.deepEqual(await violations(page), [], tab);
+        }
+        await page.getByRole('tab', { name: 'PAC', exact: true }).click();
+        await page.locator('#rdbCanc2').check();
+        await page.locator('#btnBaixa2').click();
+        assert.deepEqual(await violations(page), [], 'PAC, Cancelamento, after Baixa');
+        await page.locator('#btnLimparCampos2').click();
+        await page.getByRole('dialog').waitFor({ state: 'visible' });
+        assert.deepEqual(await violations(page), [], 'dialog');
+        await context.close();
+    });
+}

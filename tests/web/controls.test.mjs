@@ -1,0 +1,120 @@
+// Every control carries the desktop's name as its id and is found by its
+// role and its caption or label; fields leave what is typed alone, and the
+// fields of numbers bring up the numeric keypad.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launch, newContext, openApp, site, startServer } from './harness.mjs';
+
+let browser, server, page;
+
+before(async () => {
+    browser = await launch();
+    server = await startServer(site);
+    page = await openApp(await newContext(browser), server.origin);
+}, { timeout: 60_000 });
+
+after(async () => {
+    await browser?.close();
+    await server?.stop();
+}, { timeout: 60_000 });
+
+const FIELD_LABELS = {
+    Tecnico: 'Técnico Responsável:', MatRet: 'Material Retirado:', MatUtil: 'Material Utilizado:', PAC: 'PAC:',
+    Porta: 'Porta:', LuzPoste: 'Luz Poste:', LuzInterna: 'Luz Interna:', LuzSistema: 'Luz Sistema:', Sinal: 'Sinal:',
+    CCQ: 'CCQ:', Latitude: 'Latitude (-22):', Longitude: 'Longitude (-47):', Down1: 'Download 1:', Up1: 'Upload 1:',
+    Down2: 'Download 2:', Up2: 'Upload 2:', Media: 'Média:', Obs: 'Observações:',
+};
+
+// The desktop's controls of each page: [id, role, accessible name].
+const field = (id, name) => [id, 'textbox', FIELD_LABELS[name]];
+const PAGES = [
+    { tab: 'FTTH', pageId: 'pgFTTH', controls: [
+        ['rdbInstMud', 'radio', 'Instalação/Mudança'], ['rdbManu', 'radio', 'Manutenção'],
+        field('edtTecnico', 'Tecnico'), field('edtMatRet', 'MatRet'), field('edtMatUtil', 'MatUtil'),
+        field('edtPAC', 'PAC'), field('edtPorta', 'Porta'), field('edtLuzPoste', 'LuzPoste'),
+        field('edtLuzInterna', 'LuzInterna'), field('edtLuzSistema', 'LuzSistema'),
+        field('edtLatitude', 'Latitude'), field('edtLongitude', 'Longitude'), field('edtDown1', 'Down1'),
+        field('edtUp1', 'Up1'), field('edtDown2', 'Down2'), field('edtUp2', 'Up2'), field('edtMedia', 'Media'),
+        field('edtObs', 'Obs'), ['memBaixa', 'textbox', 'Conclusão:'], ['btnBaixa', 'button', 'Baixa'],
+        ['btnLimparCampos', 'button', 'Limpar Campos'], ['btnCopiar', 'button', 'Copiar'],
+    ] },
+    { tab: 'PAC', pageId: 'pgPAC', controls: [
+        ['rdbInstMud2', 'radio', 'Instalação/Mudança'], ['rdbManu2', 'radio', 'Manutenção'],
+        ['rdbCanc2', 'radio', 'Cancelamento'],
+        field('edtTecnico2', 'Tecnico'), field('edtMatRet2', 'MatRet'), field('edtMatUtil2', 'MatUtil'),
+        field('edtPAC2', 'PAC'), field('edtPorta2', 'Porta'), field('edtLatitude2', 'Latitude'),
+        field('edtLongitude2', 'Longitude'), field('edtDown3', 'Down1'), field('edtUp3', 'Up1'),
+        field('edtDown4', 'Down2'), field('edtUp4', 'Up2'), field('edtMedia2', 'Media'), field('edtObs2', 'Obs'),
+        ['memBaixa2', 'textbox', 'Conclusão:'], ['btnBaixa2', 'button', 'Baixa'],
+        ['btnLimparCampos2', 'button', 'Limpar Campos'], ['btnCopiar2', 'button', 'Copiar'],
+    ] },
+    { tab: 'RÁDIO', pageId: 'pgRADIO', controls: [
+        ['rdbInstMud3', 'radio', 'Instalação/Mudança'], ['rdbManu3', 'radio', 'Manutenção'],
+        ['rdbCanc3', 'radio', 'Cancelamento'],
+        field('edtTecnico3', 'Tecnico'), field('edtMatRet3', 'MatRet'), field('edtMatUtil3', 'MatUtil'),
+        field('edtSinal', 'Sinal'), field('edtCCQ', 'CCQ'), field('edtLatitude3', 'Latitude'),
+        field('edtLongitude3', 'Longitude'), field('edtDown5', 'Down1'), field('edtUp5', 'Up1'),
+        field('edtDown6', 'Down2'), field('edtUp6', 'Up2'), field('edtMedia3', 'Media'), field('edtObs3', 'Obs'),
+        ['memBaixa3', 'textbox', 'Conclusão:'], ['btnBaixa3', 'button', 'Baixa'],
+        ['edtLimparCampos3', 'button', 'Limpar Campos'], ['btnCopiar3', 'button', 'Copiar'],
+    ] },
+    { tab: 'MAC', pageId: 'pgMAC', controls: [
+        ['edtMAC1', 'textbox', 'MAC ANM:'], ['btnTrocar', 'button', 'Trocar'], ['edtMAC2', 'textbox', 'MAC CAD:'],
+        ['btnCopiarMAC', 'button', 'Copiar'],
+    ] },
+];
+
+test('each page holds the desktop\'s controls, by id, role and name, and nothing else', { timeout: 30_000 }, async () => {
+    assert.equal(await page.getAttribute('html', 'lang'), 'pt-BR');
+    for (const { tab, pageId, controls } of PAGES) {
+        const tabButton = page.getByRole('tab', { name: tab, exact: true });
+        assert.equal(await tabButton.getAttribute('aria-controls'), pageId);
+        await tabButton.click();
+        const panel = page.getByRole('tabpanel', { name: tab, exact: true });
+        assert.equal(await panel.getAttribute('id'), pageId);
+        for (const [id, role, name] of controls)
+            assert.equal(await panel.getByRole(role, { name, exact: true }).getAttribute('id'), id, `${tab}: ${role} "${name}"`);
+        const present = await panel.locator('input, textarea, button').evaluateAll(all => all.map(c => c.id));
+        assert.deepEqual(present.sort(), controls.map(([id]) => id).sort(), `${tab}: controls`);
+    }
+});
+
+test('every field keeps what is typed: no autocorrection, capitals, completion or spelling; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
+    const fields = await page.locator('input[type="text"]').evaluateAll(all => all.map(input => ({
+        id: input.id,
+        field: input.dataset.field ?? null,
+        attributes: ['autocomplete', 'autocorrect', 'autocapitalize', 'spellcheck'].map(a => input.getAttribute(a)),
+        inputmode: input.getAttribute('inputmode'),
+        pattern: input.getAttribute('pattern'),
+        maxlength: input.getAttribute('maxlength'),
+    })));
+    // Sinal is typed with its minus sign, which iOS's numeric keypads lack.
+    const numeric = new Set(['Porta', 'LuzPoste', 'LuzInterna', 'LuzSistema', 'CCQ', 'Latitude', 'Longitude',
+        'Down1', 'Up1', 'Down2', 'Up2', 'Media']);
+    assert.equal(fields.length, 16 + 13 + 13 + 2);
+    for (const f of fields) {
+        assert.deepEqual(f.attributes, ['off', 'off', 'off', 'false'], f.id);
+        assert.equal(f.inputmode, numeric.has(f.field) ? 'decimal' : null, f.id);
+        assert.equal(f.pattern, null, `${f.id} validates nothing`);
+        assert.equal(f.maxlength, null, `${f.id} has no length limit`);
+    }
+    // Whatever goes into a number field stays as typed.
+    await page.getByRole('tab', { name: 'FTTH', exact: true }).click();
+    const light = page.getByRole('textbox', { name: 'Luz Poste:' });
+    await light.fill('-19,5 dBm?');
+    assert.equal(await light.inputValue(), '-19,5 dBm?');
+});
+
+test('the arrow keys move between the tabs, round the ends', { timeout: 30_000 }, async () => {
+    const tab = name => page.getByRole('tab', { name, exact: true });
+    await tab('FTTH').click();
+    await tab('FTTH').press('ArrowRight');
+    assert.equal(await tab('PAC').getAttribute('aria-selected'), 'true');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'PAC');
+    await tab('PAC').press('ArrowLeft');
+    await tab('FTTH').press('ArrowLeft');
+    assert.equal(await tab('MAC').getAttribute('aria-selected'), 'true');
+    assert.ok(await page.locator('#pgMAC').isVisible());
+    assert.ok(await page.locator('#pgFTTH').isHidden());
+});

@@ -1,0 +1,165 @@
+// Installable, offline, and updated whole: Chromium finds the app
+// installable; after one visit it works with the network gone; once a new
+// version is published, the next start runs it whole, with no file of the
+// old one left.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launch, launchWithProfile, newContext, openApp, root, site, startServer, waitReady } from './harness.mjs';
+
+let browser, scratch;
+
+before(async () => {
+    browser = await launch();
+    scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-web-'));
+}, { timeout: 60_000 });
+
+after(async () => {
+    await browser?.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+}, { timeout: 60_000 });
+
+const controlled = page => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+
+async function baixaWorks(page) {
+    await page.locator('#edtTecnico').fill('Sem rede');
+    await page.locator('#btnBaixa').click();
+    assert.equal((await page.inputValue('#memBaixa')).split('\n')[1], 'Responsável: Sem rede');
+}
+
+test('Chromium finds the app installable, with its name, language and icons', { timeout: 30_000 }, async () => {
+    const server = await startServer(site);
+    const context = await launchWithProfile(path.join(scratch, 'profile'));
+    const page = await openApp(context, server.origin);
+    await controlled(page);
+    const session = await context.newCDPSession(page);
+    const { errors } = await session.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Quintaro');
+    assert.equal(manifest.short_name, 'Quintaro');
+    assert.equal(manifest.lang, 'pt-BR');
+    assert.equal(manifest.display, 'standalone');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    // Each icon is a PNG of the size it claims; 192 and 512 px, one maskable.
+    for (const icon of manifest.icons) {
+        const png = fs.readFileSync(path.join(site, icon.src));
+        assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+    }
+    assert.deepEqual(new Set(manifest.icons.map(icon => icon.sizes)), new Set(['192x192', '512x512']));
+    assert.ok(manifest.icons.some(icon => icon.purpose === 'maskable'));
+    await context.close();
+    await server.stop();
+});
+
+test('after one visit the app opens and works with the network gone', { timeout: 60_000 }, async () => {
+    const server = await startServer(site);
+    const context = await newContext(browser);
+    const page = await openApp(context, server.origin);
+    await controlled(page);
+    await server.stop();
+    await context.setOffline(true);
+
+    await page.reload();
+    await waitReady(page);
+    await baixaWorks(page);
+    const another = await openApp(context, server.origin);
+    await baixaWorks(another);
+    await context.close();
+});
+
+// The next version: every file of this one changed in a way the page shows
+// or the cache's hashes tell, published with its own version number.
+function nextVersion() {
+    const stage = path.join(scratch, 'stage');
+    fs.cpSync(path.join(root, 'build-web/stage'), stage, { recursive: true });
+    for (const name of fs.readdirSync(stage)) {
+        const file = path.join(stage, name);
+        const marks = {
+            '.js': `\n;(globalThis.quintaroNext ??= []).push(${JSON.stringify(name)});\n`,
+            '.css': '\n:root { --quintaro-next: 1; }\n',
+            '.html': '\n<!-- next -->\n',
+            '.webmanifest': '',
+            // A custom section named "next": a module may end with any.
+            '.wasm': Buffer.from([0, 5, 4, ...Buffer.from('next')]),
+            // Bytes after a PNG's end are not read.
+            '.png': Buffer.from('next'),
+        };
+        const mark = marks[path.extname(name)];
+        if (name.endsWith('.webmanifest'))
+            fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('"Quintaro"', '"Quintaro "'));
+        else
+            fs.appendFileSync(file, mark);
+    }
+    const next = path.join(scratch, 'next');
+    const cache = execFileSync('node', [path.join(root, 'web/stamp-site.mjs'), stage, next, '1.0.1'], { encoding: 'utf8' }).trim();
+    return { next, cache };
+}
+
+// Polls across the reloads of an update until the page runs `version`.
+async function waitForVersion(page, version) {
+    const deadline = Date.now() + 20_000;
+    for (;;) {
+        try {
+            await page.waitForFunction(wanted => 'ready' in document.documentElement.dataset
+                && document.querySelector('meta[name="quintaro-version"]').content === wanted, version, { timeout: 2_000 });
+            return;
+        } catch (error) {
+            if (Date.now() > deadline)
+                throw error;
+        }
+    }
+}
+
+test('a new version published is what the next start runs, whole, and the old cache goes', { timeout: 90_000 }, async () => {
+    const { next, cache } = nextVersion();
+    const server = await startServer(site);
+    const context = await newContext(browser);
+    const first = await openApp(context, server.origin);
+    await controlled(first);
+    assert.equal(await first.getAttribute('meta[name="quintaro-version"]', 'content'), '1.0.0');
+    await first.close();
+
+    server.root = next;
+    const page = await context.newPage();
+    await page.goto(server.origin);
+    await waitForVersion(page, '1.0.1');
+    await baixaWorks(page);
+
+    const running = await page.evaluate(async () => ({
+        scripts: [...(globalThis.quintaroNext ?? [])].sort(),
+        style: getComputedStyle(document.documentElement).getPropertyValue('--quintaro-next').trim(),
+        caches: await caches.keys(),
+    }));
+    assert.deepEqual(running.scripts, ['app.js', 'logic.js', 'state.js']);
+    assert.equal(running.style, '1');
+    assert.equal(running.caches.length, 1);
+    assert.ok(running.caches[0].endsWith(` ${cache}`), running.caches[0]);
+
+    // Every file kept is the new version's, byte for byte.
+    const kept = await page.evaluate(async () => {
+        const store = await caches.open((await caches.keys())[0]);
+        const files = {};
+        for (const request of await store.keys()) {
+            const bytes = new Uint8Array(await (await store.match(request)).arrayBuffer());
+            // The page is kept under its folder's address.
+            files[new URL(request.url).pathname.slice(1) || 'index.html'] = btoa(String.fromCharCode(...bytes));
+        }
+        return files;
+    });
+    const published = fs.readdirSync(next).filter(name => name !== 'sw.js').sort();
+    assert.deepEqual(Object.keys(kept).sort(), published);
+    for (const name of published) {
+        const digest = file => createHash('sha256').update(file).digest('hex');
+        assert.equal(digest(Buffer.from(kept[name], 'base64')), digest(fs.readFileSync(path.join(next, name))), name);
+    }
+    await context.close();
+    await server.stop();
+});

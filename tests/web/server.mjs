@@ -1,0 +1,65 @@
+// A static server on the loopback for the tests and the benchmark: serves
+// one folder (the folder can be swapped, as a publication replaces the
+// site), names every file's type and tag as a web server does, compresses
+// on request, counts the bytes it sends, and can be stopped to take the
+// network away.
+import { createHash } from 'node:crypto';
+import fs from 'node:fs/promises';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+};
+
+const COMPRESSED = new Set(['.html', '.js', '.webmanifest']);
+
+export async function startServer(root, { compress = false } = {}) {
+    const server = {
+        root,
+        requests: [],
+        bytesSent: 0,
+        origin: '',
+        async stop() {
+            this.http.closeAllConnections();
+            await new Promise(resolve => this.http.close(resolve));
+        },
+    };
+    server.http = http.createServer(async (request, response) => {
+        const url = new URL(request.url, 'http://localhost');
+        server.requests.push(url.pathname);
+        const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+        const file = path.join(server.root, name);
+        try {
+            if (!file.startsWith(server.root + path.sep))
+                throw new Error('outside the site');
+            let body = await fs.readFile(file);
+            const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+            const headers = {
+                'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+                'Cache-Control': 'no-cache',
+                'ETag': tag,
+            };
+            if (request.headers['if-none-match'] === tag) {
+                response.writeHead(304, headers).end();
+                return;
+            }
+            if (compress && COMPRESSED.has(path.extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+                body = zlib.gzipSync(body, { level: 9 });
+                headers['Content-Encoding'] = 'gzip';
+            }
+            server.bytesSent += body.length;
+            response.writeHead(200, headers);
+            response.end(body);
+        } catch {
+            response.writeHead(404).end();
+        }
+    });
+    await new Promise(resolve => server.http.listen(0, '127.0.0.1', resolve));
+    server.origin = `http://127.0.0.1:${server.http.address().port}`;
+    return server;
+}

@@ -1,0 +1,231 @@
+// The page's controls, wired to the form logic. Every decision (the closing
+// lines, the fields of a tab, what a kind disables and empties, what
+// "Limpar Campos" empties, the MAC rewriting, what a paste keeps) is the
+// logic's; this script reads the controls, asks, and writes the answer back.
+import { loadLogic } from './logic.js';
+import { restoreState, saveState } from './state.js';
+
+const logic = await loadLogic().catch(error => {
+    document.getElementById('status').textContent = 'Não foi possível carregar o Quintaro. Recarregue a página.';
+    throw error;
+});
+
+const tabButtons = [...document.querySelectorAll('[role="tab"]')];
+const pages = [...document.querySelectorAll('[role="tabpanel"]')];
+const servicePages = pages.filter(page => page.dataset.tab);
+const macInput = document.getElementById('edtMAC1');
+const macOutput = document.getElementById('edtMAC2');
+const dialog = document.getElementById('dlgLimpar');
+const status = document.getElementById('status');
+
+// The closing lines last composed on each page, kept as lines so that
+// Copiar gives them exactly.
+const closingLines = new Map(servicePages.map(page => [page, []]));
+let pageToClear = null;
+
+const tabOf = page => page.dataset.tab;
+const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
+const fieldInput = (page, field) => page.querySelector(`[data-field="${field}"]`);
+const closingBox = page => page.querySelector('.closing');
+const shownPage = () => pages.find(page => !page.hidden);
+
+function showPage(page) {
+    for (const [i, button] of tabButtons.entries()) {
+        const selected = pages[i] === page;
+        button.setAttribute('aria-selected', String(selected));
+        button.tabIndex = selected ? 0 : -1;
+        pages[i].hidden = !selected;
+    }
+    const box = page.querySelector('.closing');
+    if (box)
+        fitToText(box);
+}
+
+function setClosingLines(page, lines) {
+    closingLines.set(page, lines);
+    closingBox(page).value = lines.join('\n');
+    fitToText(closingBox(page));
+}
+
+// The box shows all its lines, as the desktop's does. Browsers without CSS
+// field-sizing (Safari) get the height set from the text.
+const sizesItself = CSS.supports('field-sizing', 'content');
+function fitToText(box) {
+    if (sizesItself || box.offsetParent === null)
+        return;
+    box.style.height = 'auto';
+    box.style.height = `${box.scrollHeight + box.offsetHeight - box.clientHeight}px`;
+}
+
+function applyKind(page) {
+    const rules = logic.applyServiceKind(tabOf(page), kindOf(page));
+    for (const rule of rules)
+        fieldInput(page, rule.field).disabled = !rule.enabled;
+    for (const rule of rules.filter(rule => rule.clear))
+        fieldInput(page, rule.field).value = '';
+}
+
+function compose(page) {
+    const fields = {};
+    for (const field of logic.tabFields(tabOf(page)))
+        fields[field] = fieldInput(page, field).value;
+    setClosingLines(page, logic.composeBaixa(tabOf(page), kindOf(page), fields));
+}
+
+function clearPage(page) {
+    for (const field of logic.clearFields(tabOf(page)))
+        fieldInput(page, field).value = '';
+    setClosingLines(page, []);
+}
+
+async function copy(text) {
+    if (text === '') {
+        status.textContent = 'Nada a copiar.';
+        return;
+    }
+    try {
+        await navigator.clipboard.writeText(text);
+        status.textContent = 'Texto copiado.';
+    } catch {
+        status.textContent = 'Não foi possível copiar.';
+    }
+}
+
+// What the page is, for the tab's storage.
+function snapshot() {
+    return {
+        shown: shownPage().id,
+        pages: Object.fromEntries(servicePages.map(page => [page.id, {
+            kind: kindOf(page),
+            fields: Object.fromEntries(logic.tabFields(tabOf(page)).map(field => {
+                const input = fieldInput(page, field);
+                return [field, { text: input.value, enabled: !input.disabled }];
+            })),
+            lines: closingLines.get(page),
+        }])),
+        mac: { anm: macInput.value, cad: macOutput.value },
+    };
+}
+
+// Puts back a snapshot as it was taken; whatever it lacks stays as the page
+// starts.
+function restore(state) {
+    for (const page of servicePages) {
+        const saved = state.pages?.[page.id];
+        if (!saved)
+            continue;
+        const radio = page.querySelector(`input[type="radio"][value="${CSS.escape(saved.kind ?? '')}"]`);
+        if (radio)
+            radio.checked = true;
+        for (const field of logic.tabFields(tabOf(page))) {
+            const input = fieldInput(page, field);
+            input.value = saved.fields?.[field]?.text ?? '';
+            input.disabled = saved.fields?.[field]?.enabled === false;
+        }
+        setClosingLines(page, Array.isArray(saved.lines) ? saved.lines.map(String) : []);
+    }
+    macInput.value = state.mac?.anm ?? '';
+    macOutput.value = state.mac?.cad ?? '';
+    const shown = pages.find(page => page.id === state.shown);
+    if (shown)
+        showPage(shown);
+}
+
+function changed() {
+    status.textContent = '';
+    saveState(snapshot());
+}
+
+// Text pasted or dropped into a field: the logic says what a single-line
+// field keeps of it, and it goes in where the selection is.
+function insertPasted(event, data) {
+    const input = event.target;
+    if (!(input instanceof HTMLInputElement) || input.readOnly || input.disabled)
+        return;
+    event.preventDefault();
+    if (!data || !data.types.includes('text/plain'))
+        return;
+    const line = logic.pastedLine(data.getData('text/plain'));
+    input.focus();
+    input.setRangeText(line, input.selectionStart, input.selectionEnd, 'end');
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+}
+
+for (const [i, button] of tabButtons.entries()) {
+    button.addEventListener('click', () => { showPage(pages[i]); changed(); });
+    // Arrow keys move between the tabs, as in any tab list.
+    button.addEventListener('keydown', event => {
+        const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+        if (!step)
+            return;
+        const next = tabButtons[(i + step + tabButtons.length) % tabButtons.length];
+        next.focus();
+        next.click();
+    });
+}
+
+for (const page of servicePages) {
+    for (const radio of page.querySelectorAll('input[type="radio"]'))
+        radio.addEventListener('change', () => { applyKind(page); changed(); });
+    page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
+        compose(page);
+        changed();
+        // On a phone the box is below the fields: bring the text into view.
+        closingBox(page).scrollIntoView({ block: 'nearest' });
+    });
+    page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
+        pageToClear = page;
+        dialog.showModal();
+    });
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => {
+        copy(closingLines.get(page).map(line => `${line}\n`).join(''));
+    });
+}
+
+// Sim submits the dialog's form, and the page is emptied before the dialog
+// closes; Cancelar, Escape and any other way out leave it as it was.
+dialog.querySelector('form').addEventListener('submit', event => {
+    if (event.submitter?.value === 'sim' && pageToClear) {
+        clearPage(pageToClear);
+        changed();
+    }
+    pageToClear = null;
+});
+dialog.addEventListener('close', () => { pageToClear = null; });
+
+document.getElementById('btnTrocar').addEventListener('click', () => {
+    macOutput.value = logic.convertMAC(macInput.value);
+    changed();
+});
+document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macOutput.value));
+
+document.addEventListener('input', changed);
+// A turned phone wraps the lines anew.
+window.addEventListener('resize', () => servicePages.forEach(page => fitToText(closingBox(page))));
+document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
+document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
+
+const saved = restoreState();
+if (saved)
+    restore(saved);
+document.documentElement.dataset.ready = '';
+performance.mark('quintaro-ready');
+
+startOffline();
+
+// The service worker keeps this version for use without network. When a
+// newer version has been fetched whole and takes over, the page loads again
+// from it (its state is in the tab's storage), so that no page runs files of
+// two versions. A first visit has no version to replace.
+function startOffline() {
+    if (!('serviceWorker' in navigator))
+        return;
+    const replacing = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (replacing)
+            location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').catch(() => {
+        // Without the worker the page still works; it is only not offline.
+    });
+}

@@ -1,0 +1,121 @@
+// The form logic, from its WebAssembly build: every rule the page follows is
+// asked of it. Texts are JavaScript strings, which are UTF-16 like the
+// logic's, so code units cross unchanged, lone surrogates included.
+
+// The module travels inside the page, in base64, so that a first visit
+// needs no request of its own for it. It imports nothing: it reads no
+// clock, file or environment.
+export async function loadLogic() {
+    const base64 = document.getElementById('quintaro-wasm').textContent.trim();
+    const bytes = Uint8Array.from(atob(base64), character => character.charCodeAt(0));
+    const { instance } = await WebAssembly.instantiate(bytes, {});
+    return new Logic(instance.exports);
+}
+
+class Logic {
+    constructor(exports) {
+        this.api = exports;
+        exports._initialize();
+        this.tabs = this.#names(0);
+        this.kinds = this.#names(1);
+        this.fields = this.#names(2);
+        this.fieldNames = new Map([...this.fields].map(([name, value]) => [value, name]));
+    }
+
+    // The tab's fields, by name, in the logic's order.
+    tabFields(tab) {
+        return this.#fieldList(this.api.quintaro_tab_fields(this.tabs.get(tab)));
+    }
+
+    // What selecting `kind` does to each field of `tab`.
+    applyServiceKind(tab, kind) {
+        const count = this.api.quintaro_apply_service_kind(this.tabs.get(tab), this.kinds.get(kind));
+        const values = this.#values(count * 3);
+        const rules = [];
+        for (let i = 0; i < count; ++i)
+            rules.push({ field: this.fieldNames.get(values[3 * i]), enabled: values[3 * i + 1] !== 0, clear: values[3 * i + 2] !== 0 });
+        return rules;
+    }
+
+    // The fields that "Limpar Campos" empties on `tab`.
+    clearFields(tab) {
+        return this.#fieldList(this.api.quintaro_clear_fields(this.tabs.get(tab)));
+    }
+
+    // The closing text's lines; `fields` maps field names to texts, and a
+    // field it lacks is empty.
+    composeBaixa(tab, kind, fields) {
+        const texts = [...this.fieldNames.keys()].sort((a, b) => a - b)
+            .map(value => fields[this.fieldNames.get(value)] ?? '');
+        const lengths = new Uint32Array(this.#memory(), this.api.quintaro_input_lengths(), texts.length);
+        texts.forEach((text, i) => { lengths[i] = text.length; });
+        this.#writeInput(texts.join(''));
+        return this.#texts(this.api.quintaro_compose_baixa(this.tabs.get(tab), this.kinds.get(kind)));
+    }
+
+    convertMAC(text) {
+        this.#writeInput(text);
+        return this.#text(this.api.quintaro_convert_mac());
+    }
+
+    // What a single-line field keeps of pasted or dropped text.
+    pastedLine(text) {
+        this.#writeInput(text);
+        return this.#text(this.api.quintaro_pasted_line());
+    }
+
+    // The module's memory may grow on any call, which detaches earlier
+    // views: each view is made just before it is used.
+    #memory() {
+        return this.api.memory.buffer;
+    }
+
+    #writeInput(text) {
+        const at = this.api.quintaro_input(text.length);
+        const units = new Uint16Array(this.#memory(), at, text.length);
+        for (let i = 0; i < text.length; ++i)
+            units[i] = text.charCodeAt(i);
+    }
+
+    #text(length) {
+        return decode(new Uint16Array(this.#memory(), this.api.quintaro_output_text(), length));
+    }
+
+    #texts(count) {
+        const lengths = new Uint32Array(this.#memory(), this.api.quintaro_output_lengths(), count);
+        const units = new Uint16Array(this.#memory(), this.api.quintaro_output_text(), lengths.reduce((a, b) => a + b, 0));
+        const texts = [];
+        let at = 0;
+        for (const length of lengths) {
+            texts.push(decode(units.subarray(at, at + length)));
+            at += length;
+        }
+        return texts;
+    }
+
+    #values(count) {
+        return new Int32Array(this.#memory(), this.api.quintaro_output_values(), count).slice();
+    }
+
+    #fieldList(count) {
+        return [...this.#values(count)].map(value => this.fieldNames.get(value));
+    }
+
+    #names(list) {
+        const count = this.api.quintaro_names(list);
+        const values = this.#values(count);
+        const names = this.#texts(count);
+        return new Map(names.map((name, i) => [name, values[i]]));
+    }
+}
+
+// Code units to a string in slices, since String.fromCharCode takes its
+// units as arguments and a call has a limit on how many. (TextDecoder would
+// replace lone surrogates.)
+function decode(units) {
+    const slice = 8192;
+    let text = '';
+    for (let at = 0; at < units.length; at += slice)
+        text += String.fromCharCode.apply(null, units.subarray(at, at + slice));
+    return text;
+}

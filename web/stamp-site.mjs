@@ -1,0 +1,101 @@
+// Makes the published site from a folder of the app's files:
+//   node stamp-site.mjs <files> <site> <version>
+// The page goes out as one file: its style sheet, its modules and the
+// logic's WebAssembly module (in base64) are put inside index.html, with
+// the hashes of the inline style and script in its Content-Security-Policy,
+// so that a first visit needs one request before the page works instead of
+// two in a row. The version goes into the page, and the service worker gets
+// the list of files with their hashes and a version name that changes
+// whenever any file does, so that each publication is a new version to the
+// browsers that have the app.
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [source, site, version] = process.argv.slice(2);
+if (!version) {
+    console.error('usage: node stamp-site.mjs <files> <site> <version>');
+    process.exit(2);
+}
+
+const read = name => fs.readFileSync(path.join(source, name), 'utf8');
+const hash = content => `sha256-${createHash('sha256').update(content).digest('base64')}`;
+
+function replaceOnce(text, from, to, file) {
+    if (text.split(from).length !== 2)
+        throw new Error(`${file}: expected "${from}" once`);
+    return text.replace(from, () => to);
+}
+
+// The page's modules as one script, each after the modules it imports. Our
+// modules import by name from relative files and export declarations;
+// anything else, or a name declared at the top of two of them, stops the
+// build rather than make a script that breaks.
+function oneScript(entry) {
+    const order = [];
+    const visit = name => {
+        if (order.includes(name))
+            return;
+        const text = read(name);
+        for (const [, dependency] of text.matchAll(/^import \{[^}]*\} from '\.\/([\w-]+\.js)';$/gm))
+            visit(dependency);
+        order.push(name);
+    };
+    visit(entry);
+    const declared = new Map();
+    const parts = order.map(name => {
+        const text = read(name)
+            .replace(/^import \{[^}]*\} from '\.\/[\w-]+\.js';\n/gm, '')
+            .replace(/^export (?=(async )?function |const |class )/gm, '');
+        if (/^\s*(import|export)\b/m.test(text) || /\bimport\(/.test(text))
+            throw new Error(`${name}: an import or export this script cannot inline`);
+        for (const [, , declaredName] of text.matchAll(/^(async function|function|const|let|class) (\w+)/gm)) {
+            if (declared.has(declaredName))
+                throw new Error(`${name}: ${declaredName} is declared in ${declared.get(declaredName)} too`);
+            declared.set(declaredName, name);
+        }
+        return `// ${name}\n${text}`;
+    });
+    return { script: parts.join('\n'), inlined: order };
+}
+
+function forbidClosing(text, tag, file) {
+    if (text.toLowerCase().includes(`</${tag}`))
+        throw new Error(`${file}: holds "</${tag}", which would end the page's element`);
+    return text;
+}
+
+// Each element's text exactly as its hash covers it.
+const style = `\n${forbidClosing(read('app.css'), 'style', 'app.css')}`;
+const { script: modules, inlined } = oneScript('app.js');
+const script = `\n${forbidClosing(modules, 'script', 'the modules')}`;
+const wasm = fs.readFileSync(path.join(source, 'quintaro.wasm')).toString('base64');
+
+let page = read('index.html');
+page = replaceOnce(page, '@VERSION@', version, 'index.html');
+page = replaceOnce(page, "script-src 'self'", `script-src '${hash(script)}'`, 'index.html');
+page = replaceOnce(page, "style-src 'self'", `style-src '${hash(style)}'`, 'index.html');
+page = replaceOnce(page, '<link rel="stylesheet" href="app.css">', `<style>${style}</style>`, 'index.html');
+page = replaceOnce(page, '<script type="application/wasm" id="quintaro-wasm"></script>',
+    `<script type="application/wasm" id="quintaro-wasm">${wasm}</script>`, 'index.html');
+page = replaceOnce(page, '<script type="module" src="app.js"></script>', `<script type="module">${script}</script>`, 'index.html');
+
+fs.rmSync(site, { recursive: true, force: true });
+fs.mkdirSync(site, { recursive: true });
+fs.writeFileSync(path.join(site, 'index.html'), page);
+const skipped = new Set(['index.html', 'sw.js', 'app.css', 'quintaro.wasm', ...inlined]);
+for (const name of fs.readdirSync(source).filter(name => !skipped.has(name)))
+    fs.copyFileSync(path.join(source, name), path.join(site, name));
+
+const integrity = {};
+const digest = createHash('sha256');
+for (const name of fs.readdirSync(site).sort()) {
+    integrity[name] = hash(fs.readFileSync(path.join(site, name)));
+    digest.update(`${name}\0${integrity[name]}\0`);
+}
+const cacheVersion = `${version}-${digest.digest('hex').slice(0, 12)}`;
+let worker = read('sw.js');
+worker = replaceOnce(worker, "const VERSION = 'development';", `const VERSION = ${JSON.stringify(cacheVersion)};`, 'sw.js');
+worker = replaceOnce(worker, 'const FILES = {};', `const FILES = ${JSON.stringify(integrity, null, 4)};`, 'sw.js');
+fs.writeFileSync(path.join(site, 'sw.js'), worker);
+console.log(cacheVersion);
