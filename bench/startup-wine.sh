@@ -13,7 +13,7 @@ if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
     QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$self"
 fi
 
-. scripts/wine-lib.sh
+. scripts/lib/wine.sh
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 fresh_prefix "$scratch/prefix"

@@ -6,6 +6,7 @@
 # user made for the check is removed again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/common.sh"
 scratch=$(mktemp -d)
 made_user=
 cleanup() {
@@ -15,7 +16,6 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 echo "== shellcheck on every shell script"
 EXTRA_PACKAGES=shellcheck "$root/scripts/setup.sh"
@@ -36,7 +36,7 @@ grep -q 'outside_consumer]=] PROPERTIES.*TIMEOUT "450"' "$scratch/factor/tests/C
 # fails now and then, by timing alone. Read the output whole first.
 echo "== no pipeline that a reader quitting early can fail"
 early=$(cd "$root" || exit; grep -nE -e '(^|[^|])[|][[:space:]]*grep[[:space:]]+-[a-zA-Z]*q' -e '(^|[^|])[|][[:space:]]*head\b' \
-    .ci/run scripts/*.sh bench/*.sh tests/*.sh | grep -v '|| true$' || true)
+    "${shell_scripts[@]}" | grep -v '|| true$' || true)
 [ -z "$early" ] || fail "a reader that quits early, behind a writer that pipefail checks:
 $early"
 

@@ -6,15 +6,14 @@
 set -euo pipefail
 self=$(realpath "$0")
 root=$(dirname "$self")/..
+. "$root/scripts/lib/common.sh"
 EXTRA_PACKAGES="git zip unzip msitools" "$root/scripts/setup.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 commit=$(git -C "$root" rev-parse HEAD)
-SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
+export_commit_time "$root"
 clones=("$scratch/a/quintaro" "$scratch/another/deeper/folder/q")
 
 for clone in "${clones[@]}"; do

@@ -2,6 +2,8 @@
 # Installs, on Debian, the packages that building and testing need; a machine
 # that has them all is left alone, so a second run costs nothing.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/common.sh"
 
 packages=(
     cmake g++ make
@@ -27,9 +29,7 @@ done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     # env after sudo: sudo would drop the variable.
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

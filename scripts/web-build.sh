@@ -9,6 +9,7 @@
 # in name order.
 set -euo pipefail
 root=$(realpath "$(dirname "$0")/..")
+. "$root/scripts/lib/common.sh"
 build=$root/build-web
 
 packages="cmake make clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 zip git"
@@ -29,9 +30,7 @@ cp "$build/wasm/quintaro.wasm" "$stage/"
 cp "$root"/icons/web-{192,512,maskable-512}.png "$stage/"
 node "$root/web/stamp-site.mjs" "$stage" "$build/site" "$version" >/dev/null
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-fi
+export_commit_time "$root"
 name=quintaro-$version-web
 rm -rf "$build/zip" "$build/$name.zip"
 mkdir -p "$build/zip"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quintaro and its tests for 64-bit Windows into build-windows/, with
 # MinGW-w64 against the Qt that scripts/windows-qt.sh builds (once, cached),
-# and makes the three packages (scripts/windows-package.sh; signed when
-# QUINTARO_SIGN_PKCS12 names a certificate, see scripts/windows-sign.sh):
+# and makes the three packages (packaging/windows/package.sh; signed when
+# QUINTARO_SIGN_PKCS12 names a certificate, see packaging/windows/sign.sh):
 #   build-windows/quintaro-<version>-windows-x64.zip        portable folder
 #   build-windows/quintaro-<version>-windows-x64-setup.exe  per-user installer
 #   build-windows/quintaro-<version>-windows-x64.msi        per-machine package
@@ -25,7 +25,7 @@ echo "$qt" >build-windows/quintaro-qt.txt
 cmake -G Ninja -S . -B build-windows \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine-run.sh" \
     -DQUINTARO_QT_RECIPE="$qt/quintaro-recipe.txt" \
     -DQUINTARO_TEST_TIME_FACTOR=3 -DBUILD_TESTING="${QUINTARO_BUILD_TESTS:-ON}" >/dev/null
 cmake --build build-windows --parallel "$(nproc)"
@@ -37,6 +37,6 @@ stage=build-windows/stage/$name
 rm -rf build-windows/stage
 cmake --install build-windows --prefix "$stage" --strip >/dev/null
 
-scripts/windows-package.sh "$stage" "$version" "$publisher" build-windows
+packaging/windows/package.sh "$stage" "$version" "$publisher" build-windows
 
 ls -l "build-windows/$name.zip" "build-windows/$name-setup.exe" "build-windows/$name.msi"

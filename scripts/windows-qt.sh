@@ -26,6 +26,7 @@
 # into DIR, the same bytes each time, and its line into DIR/SHA256SUMS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib/common.sh"
 
 archive_to=
 if [ "${1:-}" = --archive ]; then
@@ -83,10 +84,8 @@ EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils util-li
 # is not writable is left alone.
 if [ ! -d "$cache" ] && ! mkdir -p "$cache" 2>/dev/null; then
     echo "Making $cache for the Windows Qt (needs sudo; QUINTARO_CACHE names another folder)" >&2
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" mkdir -p "$cache"
-    "${sudo_cmd[@]}" chown "$(id -u):$(id -g)" "$cache"
+    as_root mkdir -p "$cache"
+    as_root chown "$(id -u):$(id -g)" "$cache"
 fi
 if [ ! -w "$cache" ]; then
     echo "$cache is not writable: set QUINTARO_CACHE to a folder of yours" >&2

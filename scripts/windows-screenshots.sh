@@ -14,7 +14,7 @@ fi
 
 out=build-windows/screenshots
 mkdir -p "$out"
-. scripts/wine-lib.sh
+. scripts/lib/wine.sh
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # A Brazilian user's Windows (Wine takes it from the locale), so the box

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows program, its tests and packages (scripts/windows-build.sh)
 # and tries them under Wine on Xvfb, with Qt's real windows platform plugin:
-#   1. every test suite, through ctest, in a fresh Wine prefix;
-#   2. the installer (scripts/windows-installer-test.sh): install, upgrade,
-#      repair, move, refusals, and uninstall, each in a fresh prefix;
-#   3. the MSI (scripts/windows-msi-test.sh): install, major upgrade,
-#      downgrade refused, uninstall, under msiexec /qn;
-#   4. signing with a throwaway certificate (scripts/windows-sign-test.sh);
-#   5. the portable zip, unpacked into another fresh prefix: start, close,
+#   1. what ships keeps its hardening;
+#   2. `ctest -L wine`: every test suite, in a fresh Wine prefix, then the
+#      installer (tests/windows/installer-test.sh: install, upgrade, repair,
+#      move, refusals, uninstall), the MSI (tests/windows/msi-test.sh: install,
+#      major upgrade, downgrade refused, uninstall, under msiexec /qn) and
+#      signing with a throwaway certificate (tests/windows/sign-test.sh);
+#   3. the portable zip, unpacked into another fresh prefix: start, close,
 #      exit code 0.
 # Wine is not Windows: what passes here passed under Wine.
 set -euo pipefail
@@ -23,11 +23,11 @@ scripts/windows-build.sh
 version=$(<build-windows/release/version)
 name=quintaro-$version-windows-x64
 
-. scripts/wine-lib.sh
+. scripts/lib/common.sh
+. scripts/lib/wine.sh
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # Starts a Windows program, finds its window, checks the client area, closes
 # it the way a user does (WM_CLOSE) and checks the exit code.
@@ -70,18 +70,9 @@ grep -q '__stack_chk_fail' <<<"$symbols" ||
     fail "quintaro.exe has no stack protector"
 echo "quintaro.exe: stack protector, with no runtime DLL for it"
 
-echo "== test suites under Wine"
+echo "== test suites and packages under Wine (ctest -L wine)"
 fresh_prefix "$scratch/suites"
-ctest --test-dir build-windows --output-on-failure
-
-echo "== installer"
-scripts/windows-installer-test.sh "$stage" "$version" "build-windows/$name-setup.exe"
-
-echo "== MSI"
-scripts/windows-msi-test.sh "$stage" "$version" "build-windows/$name.msi"
-
-echo "== signing"
-scripts/windows-sign-test.sh "$stage" "$version" build-windows
+ctest --test-dir build-windows -L wine --output-on-failure
 
 echo "== portable zip"
 fresh_prefix "$scratch/portable"

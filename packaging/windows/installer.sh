@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the NSIS installer of a staged Windows program folder:
-#   scripts/windows-installer.sh <stage folder> <version> <publisher> <setup.exe>
+#   packaging/windows/installer.sh <stage folder> <version> <publisher> <setup.exe>
 # QUINTARO_NSIS_SCRIPT names another installer script (the tests build an
 # older release's). With QUINTARO_SIGN_COMMAND set (the path of a program
-# that signs the file named by its argument; see scripts/windows-sign.sh),
+# that signs the file named by its argument; see packaging/windows/sign.sh),
 # the installer and the uninstaller it writes are signed.
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 <stage> <version> <publisher> <setup.exe>" >&2; exit 2; }
@@ -11,7 +11,7 @@ stage=$(realpath "$1")
 version=$2
 publisher=$3
 outfile=$(realpath -m "$4")
-root=$(dirname "$(realpath "$0")")/..
+root=$(dirname "$(realpath "$0")")/../..
 
 # The uninstaller removes exactly the files the installer puts there, and
 # then their folders, deepest first.
@@ -31,4 +31,4 @@ if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
 fi
 makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$stage" \
     -DFILES="$files" -DICON="$root/icons/quintaro.ico" -DOUTFILE="$outfile" \
-    "${sign[@]}" "${QUINTARO_NSIS_SCRIPT:-$root/src/windows/installer.nsi}"
+    "${sign[@]}" "${QUINTARO_NSIS_SCRIPT:-$root/packaging/windows/installer.nsi}"

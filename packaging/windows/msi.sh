@@ -1,38 +1,37 @@
 #!/usr/bin/env bash
 # Makes the Windows Installer package of a staged Windows program folder
-# with wixl (src/windows/quintaro.wxs):
-#   scripts/windows-msi.sh <stage folder> <version> <publisher> <package.msi>
+# with wixl (packaging/windows/quintaro.wxs):
+#   packaging/windows/msi.sh <stage folder> <version> <publisher> <package.msi>
 # The ProductCode follows from the version, so a rebuild of one version
 # keeps it and every new version has its own. With QUINTARO_SIGN_COMMAND set
-# (see scripts/windows-installer.sh) the package is signed.
+# (see packaging/windows/installer.sh) the package is signed.
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 <stage> <version> <publisher> <package.msi>" >&2; exit 2; }
 stage=$(realpath "$1")
 version=$2
 publisher=$3
 outfile=$(realpath -m "$4")
-root=$(dirname "$(realpath "$0")")/..
+root=$(dirname "$(realpath "$0")")/../..
+. "$root/scripts/lib/common.sh"
 
 # A name-based UUID under the package's UpgradeCode.
-upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$root/src/windows/quintaro.wxs")
+upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$root/packaging/windows/quintaro.wxs")
 name_uuid() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' "$upgrade_code" "$1"; }
 product_code=$(name_uuid "product $version")
 # The package code names this very package: its version, its description
 # and the files in it.
 package_code=$(name_uuid "package $version $(
-    sha256sum "$root/src/windows/quintaro.wxs" | cut -d' ' -f1
+    sha256sum "$root/packaging/windows/quintaro.wxs" | cut -d' ' -f1
     cd "$stage" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum
 )")
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-fi
+export_commit_time "$root"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$root/scripts/msi-files.py" "$stage" >"$work/files.wxs"
+python3 "$root/packaging/windows/msi-files.py" "$stage" >"$work/files.wxs"
 # wixl takes the files by paths relative to where it runs.
 ln -s "$stage" "$work/stage"
-cp "$root/icons/quintaro.ico" "$root/src/windows/quintaro.wxs" "$work/"
+cp "$root/icons/quintaro.ico" "$root/packaging/windows/quintaro.wxs" "$work/"
 (
     cd "$work"
     wixl --arch x64 -D Win64=yes -D SourceDir=stage -D Version="$version" -D Publisher="$publisher" \

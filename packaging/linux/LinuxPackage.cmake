@@ -4,11 +4,11 @@ include(GNUInstallDirs)
 install(TARGETS quintaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(generated ${PROJECT_BINARY_DIR}/package)
-configure_file(data/${QUINTARO_APP_ID}.metainfo.xml.in ${generated}/${QUINTARO_APP_ID}.metainfo.xml @ONLY)
-configure_file(data/copyright.in ${generated}/copyright @ONLY)
-configure_file(data/changelog.in ${generated}/changelog @ONLY)
-configure_file(data/quintaro.1.in ${generated}/quintaro.1 @ONLY)
-configure_file(data/quintaro.pt_BR.1.in ${generated}/quintaro.pt_BR.1 @ONLY)
+configure_file(packaging/linux/${QUINTARO_APP_ID}.metainfo.xml.in ${generated}/${QUINTARO_APP_ID}.metainfo.xml @ONLY)
+configure_file(packaging/linux/copyright.in ${generated}/copyright @ONLY)
+configure_file(packaging/linux/changelog.in ${generated}/changelog @ONLY)
+configure_file(packaging/linux/quintaro.1.in ${generated}/quintaro.1 @ONLY)
+configure_file(packaging/linux/quintaro.pt_BR.1.in ${generated}/quintaro.pt_BR.1 @ONLY)
 
 # Debian wants the changelog and the manual pages compressed, without a time
 # stamp in the gzip header.
@@ -24,7 +24,7 @@ foreach(pair "changelog;${generated}/changelog" "quintaro.1;${generated}/quintar
 endforeach()
 add_custom_target(package_documents ALL DEPENDS ${compressed})
 
-install(FILES data/${QUINTARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/linux/${QUINTARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${QUINTARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 24 32 48 256)
     install(FILES icons/quintaro-${size}.png

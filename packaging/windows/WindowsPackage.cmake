@@ -116,7 +116,7 @@ elseif(CMAKE_CROSSCOMPILING)
 else()
     set(QUINTARO_QT_BUILD "Qt ${Qt6_VERSION} as installed in ${QT6_INSTALL_PREFIX}.\n")
 endif()
-configure_file(src/windows/qt-licence.txt.in ${PROJECT_BINARY_DIR}/licences/Qt.txt @ONLY)
+configure_file(packaging/windows/qt-licence.txt.in ${PROJECT_BINARY_DIR}/licences/Qt.txt @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/licences/Qt.txt DESTINATION licences)
 
 # Qt.txt points at these: a host without them fails rather than ship a

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The NSIS installer under Wine, as releases follow one another; run by
-# scripts/windows-test.sh, on its Xvfb display, after the Windows build:
-#   scripts/windows-installer-test.sh <stage folder> <version> <setup.exe>
+# ctest -L wine in build-windows/ (scripts/windows-test.sh, on its Xvfb
+# display, once the packages are made):
+#   tests/windows/installer-test.sh <stage folder> <version> <setup.exe>
 # Each case starts from a fresh Wine prefix:
 #   - a plain install and uninstall leave nothing behind;
 #   - over the 1.0.0 installer's install, with a file the new version no
@@ -13,16 +14,16 @@
 #     changed, and succeed once it is closed.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <setup.exe>" >&2; exit 2; }
-root=$(dirname "$(realpath "$0")")/..
+root=$(dirname "$(realpath "$0")")/../..
+. "$root/scripts/lib/common.sh"
 stage=$(realpath "$1")
 version=$2
 setup=$(realpath "$3")
 
-. "$root/scripts/wine-lib.sh"
+. "$root/scripts/lib/wine.sh"
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintaro'
 # Exit codes of the installer and the uninstaller under /S.
@@ -36,7 +37,7 @@ echo "obsoleto" >"$old_stage/antigo.txt"
 mkdir -p "$old_stage/antigo"
 echo "obsoleto" >"$old_stage/antigo/velho.txt"
 QUINTARO_NSIS_SCRIPT="$root/tests/windows/installer-1.0.0.nsi" \
-    "$root/scripts/windows-installer.sh" "$old_stage" 1.0.0 Quintaro "$scratch/old-setup.exe"
+    "$root/packaging/windows/installer.sh" "$old_stage" 1.0.0 Quintaro "$scratch/old-setup.exe"
 
 win_env() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }

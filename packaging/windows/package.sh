@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the three Windows packages of a staged program folder:
-#   scripts/windows-package.sh <stage folder> <version> <publisher> <output folder>
+#   packaging/windows/package.sh <stage folder> <version> <publisher> <output folder>
 #   <output>/<stage name>.zip        portable folder
 #   <output>/<stage name>-setup.exe  per-user installer (NSIS)
 #   <output>/<stage name>.msi        per-machine package (wixl)
-# With QUINTARO_SIGN_PKCS12 set (see scripts/windows-sign.sh), quintaro.exe
+# With QUINTARO_SIGN_PKCS12 set (see packaging/windows/sign.sh), quintaro.exe
 # is signed before it is packaged, and so are the installer, its
 # uninstaller and the MSI.
 #
@@ -17,17 +17,15 @@ stage=$(realpath "$1")
 version=$2
 publisher=$3
 out=$(realpath -m "$4")
-root=$(dirname "$(realpath "$0")")/..
+root=$(dirname "$(realpath "$0")")/../..
+. "$root/scripts/lib/common.sh"
 name=$(basename "$stage")
 mkdir -p "$out"
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-fi
-export SOURCE_DATE_EPOCH
+export_commit_time "$root"
 
 if [ -n "${QUINTARO_SIGN_PKCS12:-}" ]; then
-    export QUINTARO_SIGN_COMMAND=$root/scripts/windows-sign.sh
+    export QUINTARO_SIGN_COMMAND=$root/packaging/windows/sign.sh
     "$QUINTARO_SIGN_COMMAND" "$stage/quintaro.exe"
 fi
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
@@ -35,5 +33,5 @@ find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 # Zip stores local times: UTC, so that the time zone of the build does not show.
 rm -f "$out/$name.zip"
 (cd "$(dirname "$stage")" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -D -q "$out/$name.zip" -@)
-"$root/scripts/windows-installer.sh" "$stage" "$version" "$publisher" "$out/$name-setup.exe"
-"$root/scripts/windows-msi.sh" "$stage" "$version" "$publisher" "$out/$name.msi"
+"$root/packaging/windows/installer.sh" "$stage" "$version" "$publisher" "$out/$name-setup.exe"
+"$root/packaging/windows/msi.sh" "$stage" "$version" "$publisher" "$out/$name.msi"

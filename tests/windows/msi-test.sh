@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows Installer package under Wine's msiexec; run by
-# scripts/windows-test.sh, on its Xvfb display, after the Windows build:
-#   scripts/windows-msi-test.sh <stage folder> <version> <package.msi>
+# ctest -L wine in build-windows/ (scripts/windows-test.sh, on its Xvfb
+# display, once the packages are made):
+#   tests/windows/msi-test.sh <stage folder> <version> <package.msi>
 # In one fresh Wine prefix, as IT would deploy it, everything silent (/qn):
 # an older package is installed, the new one replaces it in one step (a
 # file only the older one had goes, one installed-programs entry remains),
@@ -9,22 +10,22 @@
 # and uninstalling leaves nothing.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <package.msi>" >&2; exit 2; }
-root=$(dirname "$(realpath "$0")")/..
+root=$(dirname "$(realpath "$0")")/../..
+. "$root/scripts/lib/common.sh"
 stage=$(realpath "$1")
 version=$2
 msi=$(realpath "$3")
 
-. "$root/scripts/wine-lib.sh"
+. "$root/scripts/lib/wine.sh"
 scratch=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # An older release: the same program plus a file this version no longer ships.
 old_stage=$scratch/old-stage
 cp -r "$stage" "$old_stage"
 echo "obsoleto" >"$old_stage/antigo.txt"
-"$root/scripts/windows-msi.sh" "$old_stage" 0.9.0 Quintaro "$scratch/old.msi"
+"$root/packaging/windows/msi.sh" "$old_stage" 0.9.0 Quintaro "$scratch/old.msi"
 
 fresh_prefix "$scratch/prefix"
 unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Signing, with a throwaway certificate authority and code-signing
-# certificate made here; run by scripts/windows-test.sh, under Xvfb, after
-# the Windows build:
-#   scripts/windows-sign-test.sh <stage folder> <version> <unsigned packages folder>
+# certificate made here; run by ctest -L wine in build-windows/
+# (scripts/windows-test.sh, under Xvfb, once the packages are made):
+#   tests/windows/sign-test.sh <stage folder> <version> <unsigned packages folder>
 # The packages made with the certificate carry signatures that
 # osslsigncode verifies against that authority: quintaro.exe inside the
 # zip, the installer, the uninstaller it installs (under Wine) and the MSI.
@@ -12,22 +12,21 @@
 # runs from a folder with blanks in its name.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <unsigned packages folder>" >&2; exit 2; }
-root=$(dirname "$(realpath "$0")")/..
+root=$(dirname "$(realpath "$0")")/../..
+. "$root/scripts/lib/common.sh"
 stage=$(realpath "$1")
 version=$2
 unsigned=$(realpath "$3")
 name=$(basename "$stage")
 
-. "$root/scripts/wine-lib.sh"
+. "$root/scripts/lib/wine.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quintaro sign test.XXXXXX")
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 tree="$scratch/cópia do projeto"
 mkdir "$tree"
-cp -r "$root/scripts" "$root/src" "$root/icons" "$tree/"
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
-export SOURCE_DATE_EPOCH
+cp -r "$root/scripts" "$root/packaging" "$root/icons" "$tree/"
+export_commit_time "$root"
 
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 verify() { osslsigncode verify -CAfile "$scratch/ca.pem" -in "$1" >"$scratch/verify.log" 2>&1; }
 expect_signed() { verify "$1" || { cat "$scratch/verify.log" >&2; fail "$(basename "$1") is not validly signed"; }; }
@@ -59,13 +58,13 @@ traced() { strace -f --seccomp-bpf -qq -e trace=execve -s 65536 -o "$scratch/com
 echo "== packages signed, the password from the environment"
 cp -r "$stage" "$scratch/$name"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD=$password \
-    traced packages "$tree/scripts/windows-package.sh" "$scratch/$name" "$version" Quintaro "$scratch/out" >"$scratch/output.txt" 2>&1 ||
+    traced packages "$tree/packaging/windows/package.sh" "$scratch/$name" "$version" Quintaro "$scratch/out" >"$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "the signed packages could not be made"; }
 
 echo "== a file signed, the password from a file"
 cp "$stage/quintaro.exe" "$scratch/from-file.exe"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD_FILE=$scratch/password.txt \
-    traced file "$tree/scripts/windows-sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
+    traced file "$tree/packaging/windows/sign.sh" "$scratch/from-file.exe" >>"$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "signing with a password file failed"; }
 for trace in "$scratch"/commands-{packages,file}.txt; do
     grep -q 'osslsigncode", "sign"' "$trace" || fail "$(basename "$trace") traced no signing"

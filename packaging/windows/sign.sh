@@ -5,7 +5,7 @@
 #   QUINTARO_SIGN_PASSWORD_FILE=<file holding its password>  (or)
 #   QUINTARO_SIGN_PASSWORD=<its password>
 #   QUINTARO_SIGN_TIMESTAMP_URL=<RFC 3161 time-stamp server>  (optional)
-#   scripts/windows-sign.sh <file>
+#   packaging/windows/sign.sh <file>
 # The password never reaches a command line (ps would show it) nor the
 # output: osslsigncode reads it from a file, or from a pipe when it comes
 # from the environment.

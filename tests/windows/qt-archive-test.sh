@@ -8,12 +8,10 @@
 # is never touched: the unpacking runs in a private mount namespace in which
 # an empty folder stands in for /var/cache/quintaro.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/lib/common.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 qt=$("$root/scripts/windows-qt.sh" --archive "$scratch/archives" | tail -n 1)
 name=$(basename "$qt")
@@ -28,12 +26,12 @@ export QUINTARO_QT_SOURCE=$scratch/no-source
 echo "== an archive of this recipe is unpacked, and a Qt program links against it"
 mkdir "$scratch/empty-cache"
 # shellcheck disable=SC2016 # expanded by the inner shell, from its arguments
-"${sudo_cmd[@]}" unshare --mount bash -euo pipefail -c '
+as_root unshare --mount bash -euo pipefail -c '
     mount --bind "$1" /var/cache/quintaro
     QUINTARO_QT_ARCHIVES=$2 QUINTARO_QT_SOURCE=$3 "$4/scripts/windows-qt.sh" >"$5/unpack.out" 2>&1
     qt=/var/cache/quintaro/$6
     [ -f "$qt/.quintaro-complete" ]
-    cmake -G Ninja -S "$4/tests/windows_qt_link" -B "$5/link" \
+    cmake -G Ninja -S "$4/tests/windows/qt_link" -B "$5/link" \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >"$5/link.out" 2>&1
     cmake --build "$5/link" >>"$5/link.out" 2>&1
 ' unpack "$scratch/empty-cache" "$scratch/archives" "$QUINTARO_QT_SOURCE" "$root" "$scratch" "$name" || {
