@@ -74,7 +74,28 @@ expect_status() {
 }
 
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
-entries() { wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | grep -ci 'Uninstall\\Quintaro' || true; }
+# Quintaro's installed-programs entries, with the listing they were counted
+# in. reg fails where the key is missing (nothing installed yet, or all
+# removed): no entry. Under Wine a query now and then fails to start, so a
+# failure is asked again before it counts as a missing key.
+entries() {
+    local listing attempt
+    for attempt in 1 2 3; do
+        if listing=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>&1); then
+            echo "$(grep -ci 'Uninstall\\Quintaro' <<<"$listing" || true) entries in:"
+            echo "$listing"
+            return
+        fi
+    done
+    echo "0 entries (no Uninstall key after $attempt queries):"
+    echo "$listing"
+}
+# Fails unless there are exactly $1 entries, showing the listing.
+expect_entries() {
+    local found
+    found=$(entries)
+    [ "${found%% *}" -eq "$1" ] || fail "$1 installed-programs entries expected, found ${found}"
+}
 
 # What the install in $1 holds is exactly what ships, and the one
 # installed-programs entry names it, at this version.
@@ -85,7 +106,7 @@ expect_installed() {
         fail "$dir does not hold exactly what this version ships"
     cmp -s "$stage/quintaro.exe" "$dir/quintaro.exe" || fail "$dir/quintaro.exe is not this version's"
     [ -f "$dir/desinstalar.exe" ] || fail "no uninstaller in $dir"
-    [ "$(entries)" -eq 1 ] || fail "$(entries) installed-programs entries, not 1"
+    expect_entries 1
     [ "$(value DisplayVersion)" = "$version" ] || fail "the entry names version $(value DisplayVersion)"
     [ "$(unix_path "$(value InstallLocation)")" = "$dir" ] || fail "the entry points at $(value InstallLocation)"
     [ -f "$menu" ] || fail "no Start-menu entry"
@@ -93,7 +114,7 @@ expect_installed() {
 
 expect_nothing_left() {
     [ ! -e "$default_dir" ] || fail "$default_dir is left"
-    [ "$(entries)" -eq 0 ] || fail "an installed-programs entry is left"
+    expect_entries 0
     [ ! -e "$menu" ] || fail "the Start-menu entry is left"
 }
 
@@ -130,7 +151,7 @@ expect_status 0 run "$setup" /S '/D=C:\Quintaro'
 expect_installed "$other"
 [ ! -e "$default_dir" ] || fail "the first install in $default_dir was left behind"
 expect_status 0 uninstall "$other"
-[ "$(entries)" -eq 0 ] || fail "an installed-programs entry is left"
+expect_entries 0
 
 echo "== a folder holding other files"
 new_prefix taken
