@@ -1,7 +1,7 @@
 // The cost of composing a closing text, with typical and with huge fields.
 #include <benchmark/benchmark.h>
 
-#include "logic/baixa.h"
+#include "baixa.h"
 
 using namespace quintaro;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "logic/baixa.h"
+#include "baixa.h"
 
 using namespace quintaro;
 

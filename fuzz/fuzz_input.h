@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "logic/text.h"
+#include "text.h"
 
 class FuzzInput {
 public:

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz_input.h"
-#include "logic/mac.h"
+#include "mac.h"
 
 using namespace quintaro;
 

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "logic/field_rules.h"
-#include "logic/mac.h"
+#include "field_rules.h"
+#include "mac.h"
 #include "ui_Main.h"
 
 using namespace quintaro;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "logic/baixa.h"
-#include "logic/fields.h"
+#include "baixa.h"
+#include "fields.h"
 #include "PastedLineFilter.h"
 
 class QEvent;

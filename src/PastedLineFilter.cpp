@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "logic/paste.h"
+#include "paste.h"
 
 QValidator::State TPastedLineFilter::validate(QString& input, int& pos) const
 {

@@ -1,11 +1,11 @@
-#include "logic/baixa.h"
+#include "baixa.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "logic/fields.h"
+#include "fields.h"
 
 using namespace quintaro;
 

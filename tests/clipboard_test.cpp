@@ -25,7 +25,7 @@
 #include "ClosingBox.h"
 #include "Main.h"
 #include "find_control.h"
-#include "logic/baixa.h"
+#include "baixa.h"
 #include "quintaro_test_main.h"
 
 namespace {

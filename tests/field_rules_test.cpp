@@ -1,4 +1,4 @@
-#include "logic/field_rules.h"
+#include "field_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "logic/baixa.h"
+#include "baixa.h"
 
 using namespace quintaro;
 

@@ -1,4 +1,4 @@
-#include "logic/paste.h"
+#include "paste.h"
 
 #include <gtest/gtest.h>
 

@@ -21,9 +21,9 @@
 
 #include "box_answerer.h"
 #include "find_control.h"
-#include "logic/baixa.h"
-#include "logic/fields.h"
-#include "logic/mac.h"
+#include "baixa.h"
+#include "fields.h"
+#include "mac.h"
 #include "Main.h"
 #include "page_snapshot.h"
 #include "quintaro_test_main.h"

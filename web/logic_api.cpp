@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "logic/baixa.h"
-#include "logic/field_rules.h"
-#include "logic/fields.h"
-#include "logic/mac.h"
-#include "logic/paste.h"
+#include "baixa.h"
+#include "field_rules.h"
+#include "fields.h"
+#include "mac.h"
+#include "paste.h"
 
 #define QUINTARO_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 

@@ -1,11 +1,11 @@
-#include "logic/baixa.h"
+#include "baixa.h"
 
 #include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "logic/fields.h"
+#include "fields.h"
 
 namespace quintaro {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "logic/text.h"
+#include "text.h"
 
 namespace quintaro {
 

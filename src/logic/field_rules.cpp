@@ -1,4 +1,4 @@
-#include "logic/field_rules.h"
+#include "field_rules.h"
 
 #include <algorithm>
 #include <array>

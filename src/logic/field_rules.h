@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "logic/baixa.h"
-#include "logic/fields.h"
+#include "baixa.h"
+#include "fields.h"
 
 namespace quintaro {
 

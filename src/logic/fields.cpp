@@ -1,4 +1,4 @@
-#include "logic/fields.h"
+#include "fields.h"
 
 #include <iterator>
 
@@ -15,6 +15,14 @@ constexpr Text TBaixaFields::*kMembers[] = {
     &TBaixaFields::Up2,      &TBaixaFields::Media,      &TBaixaFields::Obs,
 };
 static_assert(std::size(kMembers) == kBaixaFieldCount, "one member per TBaixaField");
+
+// Indexed by TBaixaField.
+constexpr std::u16string_view kNames[] = {
+    u"Tecnico", u"MatRet",     u"MatUtil",    u"PAC",   u"Porta", u"LuzPoste",
+    u"LuzInterna", u"LuzSistema", u"Sinal",   u"CCQ",   u"Latitude", u"Longitude",
+    u"Down1",   u"Up1",        u"Down2",      u"Up2",   u"Media", u"Obs",
+};
+static_assert(std::size(kNames) == kBaixaFieldCount, "one name per TBaixaField");
 }  // namespace
 
 const Text& FieldText(const TBaixaFields& fields, TBaixaField field)
@@ -25,6 +33,11 @@ const Text& FieldText(const TBaixaFields& fields, TBaixaField field)
 Text& FieldText(TBaixaFields& fields, TBaixaField field)
 {
     return fields.*kMembers[field];
+}
+
+std::u16string_view FieldName(TBaixaField field)
+{
+    return kNames[field];
 }
 
 }  // namespace quintaro

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 
-#include "logic/baixa.h"
+#include "baixa.h"
 
 namespace quintaro {
 
@@ -68,5 +69,8 @@ constexpr bool TabCarries(TServiceTab tab, TBaixaField field)
 
 const Text& FieldText(const TBaixaFields& fields, TBaixaField field);
 Text& FieldText(TBaixaFields& fields, TBaixaField field);
+
+// The field's name as its member of TBaixaFields is spelt: "Tecnico", "MatRet".
+std::u16string_view FieldName(TBaixaField field);
 
 }  // namespace quintaro

@@ -1,4 +1,4 @@
-#include "logic/mac.h"
+#include "mac.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Rewrites a MAC address from dash notation to colon notation.
 #pragma once
 
-#include "logic/text.h"
+#include "text.h"
 
 namespace quintaro {
 

@@ -1,7 +1,7 @@
 // What a single-line field keeps of text pasted or dropped into it.
 #pragma once
 
-#include "logic/text.h"
+#include "text.h"
 
 namespace quintaro {
 

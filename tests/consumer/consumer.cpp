@@ -2,10 +2,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "logic/baixa.h"
-#include "logic/field_rules.h"
-#include "logic/fields.h"
-#include "logic/mac.h"
+#include "baixa.h"
+#include "field_rules.h"
+#include "fields.h"
+#include "mac.h"
+
+// The logic's headers are all that linking it puts on the include path.
+static_assert(!__has_include("Main.h") && !__has_include("logic/baixa.h"));
 
 int main()
 {

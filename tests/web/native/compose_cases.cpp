@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "logic/baixa.h"
-#include "logic/fields.h"
+#include "baixa.h"
+#include "fields.h"
 
 namespace {
 
