@@ -2,8 +2,9 @@
 # Builds the web app for phones and browsers:
 #   build-web/site/                        the folder to publish
 #   build-web/quintaro-<version>-web.zip   the same folder, zipped
-# The form logic is built for WebAssembly by CMake (cmake/wasm32-wasi.cmake);
-# web/stamp-site.mjs puts it, the style sheet and the scripts into the page.
+# Every file in web/ itself is served; web/wasm/ builds the form logic for
+# WebAssembly with CMake (cmake/wasm32-wasi.cmake), and web/tools/stamp-site.mjs
+# puts it, the style sheet and the scripts into the page.
 # The zip is the same bytes from any clone of one commit: every file bears
 # the commit's time (SOURCE_DATE_EPOCH, read from git unless set) and goes in
 # in name order.
@@ -17,7 +18,13 @@ packages="cmake make clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc
 command -v npm >/dev/null || packages+=" nodejs npm"
 EXTRA_PACKAGES="$packages ${EXTRA_PACKAGES:-}" "$root/scripts/setup.sh"
 
-cmake -S "$root/web" -B "$build/wasm" --toolchain "$root/cmake/wasm32-wasi.cmake" \
+# A build folder configured from another source folder (web/ before it held
+# the module's build in web/wasm/) is made anew.
+if [ -f "$build/wasm/CMakeCache.txt" ] &&
+    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root/web/wasm" "$build/wasm/CMakeCache.txt"; then
+    rm -rf "$build/wasm"
+fi
+cmake -S "$root/web/wasm" -B "$build/wasm" --toolchain "$root/cmake/wasm32-wasi.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$build/wasm" --parallel 2
 version=$(cat "$build/wasm/version.txt")
@@ -25,10 +32,10 @@ version=$(cat "$build/wasm/version.txt")
 stage=$build/stage
 rm -rf "$stage"
 mkdir -p "$stage"
-cp "$root"/web/{index.html,app.css,app.js,logic.js,state.js,sw.js,manifest.webmanifest} "$stage/"
+find "$root/web" -maxdepth 1 -type f -exec cp -t "$stage" {} +
 cp "$build/wasm/quintaro.wasm" "$stage/"
-cp "$root"/icons/web-{192,512,maskable-512}.png "$stage/"
-node "$root/web/stamp-site.mjs" "$stage" "$build/site" "$version" >/dev/null
+cp "$root"/icons/web-*.png "$stage/"
+node "$root/web/tools/stamp-site.mjs" "$stage" "$build/site" "$version" >/dev/null
 
 export_commit_time "$root"
 name=quintaro-$version-web

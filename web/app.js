@@ -91,41 +91,50 @@ async function copy(text) {
     }
 }
 
-// What the page is, for the tab's storage.
+// What the technician chose and typed, for the tab's storage. Which fields
+// are enabled is not kept: it follows from the kind, by the logic's rules of
+// the version that restores it.
 function snapshot() {
     return {
         shown: shownPage().id,
         pages: Object.fromEntries(servicePages.map(page => [page.id, {
             kind: kindOf(page),
-            fields: Object.fromEntries(logic.tabFields(tabOf(page)).map(field => {
-                const input = fieldInput(page, field);
-                return [field, { text: input.value, enabled: !input.disabled }];
-            })),
+            fields: Object.fromEntries(logic.tabFields(tabOf(page)).map(field => [field, fieldInput(page, field).value])),
             lines: closingLines.get(page),
         }])),
         mac: { anm: macInput.value, cad: macOutput.value },
     };
 }
 
-// Puts back a snapshot as it was taken; whatever it lacks stays as the page
-// starts.
+const isObject = value => typeof value === 'object' && value !== null && !Array.isArray(value);
+const textOr = (value, otherwise) => (typeof value === 'string' ? value : otherwise);
+
+// A field's text as stored: a string, or, as the version before kept it,
+// an object holding it.
+const storedText = value => textOr(isObject(value) ? value.text : value, '');
+
+// Puts back what a snapshot holds. The storage may hold anything (another
+// version's state, one edited or cut short): whatever is not what a
+// snapshot holds leaves that part as the page starts.
 function restore(state) {
+    if (!isObject(state))
+        return;
+    const saved = isObject(state.pages) ? state.pages : {};
     for (const page of servicePages) {
-        const saved = state.pages?.[page.id];
-        if (!saved)
-            continue;
-        const radio = page.querySelector(`input[type="radio"][value="${CSS.escape(saved.kind ?? '')}"]`);
+        const stored = isObject(saved[page.id]) ? saved[page.id] : {};
+        const radio = [...page.querySelectorAll('input[type="radio"]')].find(input => input.value === stored.kind);
         if (radio)
             radio.checked = true;
-        for (const field of logic.tabFields(tabOf(page))) {
-            const input = fieldInput(page, field);
-            input.value = saved.fields?.[field]?.text ?? '';
-            input.disabled = saved.fields?.[field]?.enabled === false;
-        }
-        setClosingLines(page, Array.isArray(saved.lines) ? saved.lines.map(String) : []);
+        const texts = isObject(stored.fields) ? stored.fields : {};
+        for (const field of logic.tabFields(tabOf(page)))
+            fieldInput(page, field).value = storedText(texts[field]);
+        applyKind(page);
+        const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string') ? stored.lines : [];
+        setClosingLines(page, lines);
     }
-    macInput.value = state.mac?.anm ?? '';
-    macOutput.value = state.mac?.cad ?? '';
+    const mac = isObject(state.mac) ? state.mac : {};
+    macInput.value = textOr(mac.anm, '');
+    macOutput.value = textOr(mac.cad, '');
     const shown = pages.find(page => page.id === state.shown);
     if (shown)
         showPage(shown);

@@ -5,14 +5,18 @@
 // The module travels inside the page, in base64, so that a first visit
 // needs no request of its own for it. It imports nothing: it reads no
 // clock, file or environment.
-export async function loadLogic() {
+export function loadLogic() {
     const base64 = document.getElementById('quintaro-wasm').textContent.trim();
-    const bytes = Uint8Array.from(atob(base64), character => character.charCodeAt(0));
+    return instantiateLogic(Uint8Array.from(atob(base64), character => character.charCodeAt(0)));
+}
+
+// The logic from the module's bytes, wherever they come from.
+export async function instantiateLogic(bytes) {
     const { instance } = await WebAssembly.instantiate(bytes, {});
     return new Logic(instance.exports);
 }
 
-class Logic {
+export class Logic {
     constructor(exports) {
         this.api = exports;
         exports._initialize();
@@ -20,16 +24,23 @@ class Logic {
         this.kinds = this.#names(1);
         this.fields = this.#names(2);
         this.fieldNames = new Map([...this.fields].map(([name, value]) => [value, name]));
+        // The fields of each tab never change: asked once, not at every
+        // change of the page.
+        this.tabFieldLists = new Map([...this.tabs.keys()].map(tab =>
+            [tab, Object.freeze(this.#fieldList(this.api.quintaro_tab_fields(this.tabs.get(tab)), tab))]));
+        this.clearFieldLists = new Map([...this.tabs.keys()].map(tab =>
+            [tab, Object.freeze(this.#fieldList(this.api.quintaro_clear_fields(this.tabs.get(tab)), tab))]));
     }
 
     // The tab's fields, by name, in the logic's order.
     tabFields(tab) {
-        return this.#fieldList(this.api.quintaro_tab_fields(this.tabs.get(tab)));
+        this.#tab(tab);
+        return this.tabFieldLists.get(tab);
     }
 
     // What selecting `kind` does to each field of `tab`.
     applyServiceKind(tab, kind) {
-        const count = this.api.quintaro_apply_service_kind(this.tabs.get(tab), this.kinds.get(kind));
+        const count = this.#answer(this.api.quintaro_apply_service_kind(this.#tab(tab), this.#kind(kind)), tab, kind);
         const values = this.#values(count * 3);
         const rules = [];
         for (let i = 0; i < count; ++i)
@@ -39,18 +50,20 @@ class Logic {
 
     // The fields that "Limpar Campos" empties on `tab`.
     clearFields(tab) {
-        return this.#fieldList(this.api.quintaro_clear_fields(this.tabs.get(tab)));
+        this.#tab(tab);
+        return this.clearFieldLists.get(tab);
     }
 
     // The closing text's lines; `fields` maps field names to texts, and a
     // field it lacks is empty.
     composeBaixa(tab, kind, fields) {
+        const [tabValue, kindValue] = [this.#tab(tab), this.#kind(kind)];
         const texts = [...this.fieldNames.keys()].sort((a, b) => a - b)
             .map(value => fields[this.fieldNames.get(value)] ?? '');
         const lengths = new Uint32Array(this.#memory(), this.api.quintaro_input_lengths(), texts.length);
         texts.forEach((text, i) => { lengths[i] = text.length; });
         this.#writeInput(texts.join(''));
-        return this.#texts(this.api.quintaro_compose_baixa(this.tabs.get(tab), this.kinds.get(kind)));
+        return this.#texts(this.#answer(this.api.quintaro_compose_baixa(tabValue, kindValue), tab, kind));
     }
 
     convertMAC(text) {
@@ -97,8 +110,31 @@ class Logic {
         return new Int32Array(this.#memory(), this.api.quintaro_output_values(), count).slice();
     }
 
-    #fieldList(count) {
-        return [...this.#values(count)].map(value => this.fieldNames.get(value));
+    #fieldList(count, tab) {
+        return [...this.#values(this.#answer(count, tab))].map(value => this.fieldNames.get(value));
+    }
+
+    // A name the module does not know would reach it as some other value,
+    // and the page would follow the rules of another tab or kind.
+    #tab(tab) {
+        if (!this.tabs.has(tab))
+            throw new RangeError(`no tab ${JSON.stringify(tab)}`);
+        return this.tabs.get(tab);
+    }
+
+    #kind(kind) {
+        if (!this.kinds.has(kind))
+            throw new RangeError(`no kind ${JSON.stringify(kind)}`);
+        return this.kinds.get(kind);
+    }
+
+    // The module answers 0 to a tab or kind it refuses, such as a kind the
+    // tab does not offer; no call it accepts answers 0.
+    #answer(count, tab, kind) {
+        if (count === 0)
+            throw new RangeError(kind === undefined ? `the logic refuses tab ${JSON.stringify(tab)}`
+                : `the logic refuses kind ${JSON.stringify(kind)} on tab ${JSON.stringify(tab)}`);
+        return count;
     }
 
     #names(list) {

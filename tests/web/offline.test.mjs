@@ -99,7 +99,7 @@ function nextVersion() {
             fs.appendFileSync(file, mark);
     }
     const next = path.join(scratch, 'next');
-    const cache = execFileSync('node', [path.join(root, 'web/stamp-site.mjs'), stage, next, '1.0.1'], { encoding: 'utf8' }).trim();
+    const cache = execFileSync('node', [path.join(root, 'web/tools/stamp-site.mjs'), stage, next, '1.0.1'], { encoding: 'utf8' }).trim();
     return { next, cache };
 }
 
@@ -138,7 +138,10 @@ test('a new version published is what the next start runs, whole, and the old ca
         style: getComputedStyle(document.documentElement).getPropertyValue('--quintaro-next').trim(),
         caches: await caches.keys(),
     }));
-    assert.deepEqual(running.scripts, ['app.js', 'logic.js', 'state.js']);
+    // Every module of the page, as web/ holds them (the worker is not one).
+    const modules = fs.readdirSync(path.join(root, 'web')).filter(name => name.endsWith('.js') && name !== 'sw.js').sort();
+    assert.ok(modules.length > 0);
+    assert.deepEqual(running.scripts, modules);
     assert.equal(running.style, '1');
     assert.equal(running.caches.length, 1);
     assert.ok(running.caches[0].endsWith(` ${cache}`), running.caches[0]);

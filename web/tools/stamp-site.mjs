@@ -1,5 +1,5 @@
 // Makes the published site from a folder of the app's files:
-//   node stamp-site.mjs <files> <site> <version>
+//   node web/tools/stamp-site.mjs <files> <site> <version>
 // The page goes out as one file: its style sheet, its modules and the
 // logic's WebAssembly module (in base64) are put inside index.html, with
 // the hashes of the inline style and script in its Content-Security-Policy,
@@ -14,7 +14,7 @@ import path from 'node:path';
 
 const [source, site, version] = process.argv.slice(2);
 if (!version) {
-    console.error('usage: node stamp-site.mjs <files> <site> <version>');
+    console.error('usage: node web/tools/stamp-site.mjs <files> <site> <version>');
     process.exit(2);
 }
 
@@ -27,29 +27,55 @@ function replaceOnce(text, from, to, file) {
     return text.replace(from, () => to);
 }
 
-// The page's modules as one script, each after the modules it imports. Our
-// modules import by name from relative files and export declarations;
-// anything else, or a name declared at the top of two of them, stops the
-// build rather than make a script that breaks.
+// The page's modules as one script, each after the modules it imports, all
+// in one scope. That is sound for what our modules do, and only that is
+// taken: imports of plain names from relative files, each name exported by
+// that file; exports of declarations; no top-level name declared in two
+// modules. Anything else (a renamed, default or namespace import, an export
+// list, a dynamic import, a top-level destructuring whose names this cannot
+// see) stops the build rather than make a script that breaks.
+const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w-]+\.js)';\n/gm;
+const DECLARATION = /^(?:export\s+)?(?:async\s+function|function|const|let|var|class)\s+([\w$]+)/gm;
+const EXPORTED = /^export\s+(?:async\s+function|function|const|let|var|class)\s+([\w$]+)/gm;
+
+function importsOf(name, text) {
+    return [...text.matchAll(IMPORT)].map(([, names, from]) => ({
+        from,
+        names: names.split(',').map(each => each.trim()).filter(each => each !== '').map(each => {
+            if (!/^[A-Za-z_$][\w$]*$/.test(each))
+                throw new Error(`${name}: cannot inline the import "${each}" from ${from}: only plain names`);
+            return each;
+        }),
+    }));
+}
+
 function oneScript(entry) {
     const order = [];
-    const visit = name => {
+    const visit = (name, path = []) => {
+        if (path.includes(name))
+            throw new Error(`${name}: imported in a cycle (${[...path, name].join(' > ')})`);
         if (order.includes(name))
             return;
         const text = read(name);
-        for (const [, dependency] of text.matchAll(/^import \{[^}]*\} from '\.\/([\w-]+\.js)';$/gm))
-            visit(dependency);
+        for (const { from, names } of importsOf(name, text)) {
+            visit(from, [...path, name]);
+            const exported = new Set([...read(from).matchAll(EXPORTED)].map(([, each]) => each));
+            for (const each of names.filter(each => !exported.has(each)))
+                throw new Error(`${name}: imports ${each}, which ${from} does not export`);
+        }
         order.push(name);
     };
     visit(entry);
     const declared = new Map();
     const parts = order.map(name => {
         const text = read(name)
-            .replace(/^import \{[^}]*\} from '\.\/[\w-]+\.js';\n/gm, '')
-            .replace(/^export (?=(async )?function |const |class )/gm, '');
-        if (/^\s*(import|export)\b/m.test(text) || /\bimport\(/.test(text))
+            .replace(IMPORT, '')
+            .replace(/^export\s+(?=(?:async\s+)?function\s|const\s|let\s|var\s|class\s)/gm, '');
+        if (/^\s*(import|export)\b/m.test(text) || /\bimport\s*\(/.test(text) || /\bimport\.meta\b/.test(text))
             throw new Error(`${name}: an import or export this script cannot inline`);
-        for (const [, , declaredName] of text.matchAll(/^(async function|function|const|let|class) (\w+)/gm)) {
+        if (/^(const|let|var)\s*[[{]/m.test(text))
+            throw new Error(`${name}: a top-level destructuring, whose names this script cannot see`);
+        for (const [, declaredName] of text.matchAll(DECLARATION)) {
             if (declared.has(declaredName))
                 throw new Error(`${name}: ${declaredName} is declared in ${declared.get(declaredName)} too`);
             declared.set(declaredName, name);

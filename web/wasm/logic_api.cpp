@@ -1,0 +1,197 @@
+// The C interface of logic_api.h over the form logic.
+#include "logic_api.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "baixa.h"
+#include "field_rules.h"
+#include "fields.h"
+#include "mac.h"
+#include "paste.h"
+
+namespace {
+
+using namespace quintaro;
+
+Text input;
+std::array<std::uint32_t, kBaixaFieldCount> inputLengths;
+
+Text outputText;
+std::vector<std::uint32_t> outputLengths;
+std::vector<std::int32_t> outputValues;
+
+void ClearOutput()
+{
+    outputText.clear();
+    outputLengths.clear();
+    outputValues.clear();
+}
+
+void SetOutputTexts(std::span<const Text> texts)
+{
+    ClearOutput();
+    for (const Text& text : texts) {
+        outputText += text;
+        outputLengths.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+}
+
+std::uint32_t SetOutputText(Text text)
+{
+    ClearOutput();
+    outputText = std::move(text);
+    return static_cast<std::uint32_t>(outputText.size());
+}
+
+void SetOutputFields(std::span<const TBaixaField> fields)
+{
+    ClearOutput();
+    outputValues.assign(fields.begin(), fields.end());
+}
+
+// The names the page uses for the values of the logic's enumerations, so
+// that the page never depends on their order. Fields are named by the logic.
+struct NamedValue {
+    std::u16string_view Name;
+    std::int32_t Value;
+};
+constexpr NamedValue kTabNames[] = {{u"tabFTTH", tabFTTH}, {u"tabPAC", tabPAC}, {u"tabRADIO", tabRADIO}};
+constexpr NamedValue kKindNames[] = {{u"skInstMud", skInstMud}, {u"skManu", skManu}, {u"skCanc", skCanc}};
+
+// A number from the script as a tab, if there is such a tab: the logic's
+// tables are indexed by it.
+std::optional<TServiceTab> Tab(std::int32_t value)
+{
+    if (value < tabFTTH || value > tabRADIO)
+        return std::nullopt;
+    return static_cast<TServiceTab>(value);
+}
+
+// A number as a kind that `tab` offers: ComposeBaixa takes no other, and the
+// FTTH tab offers no skCanc.
+std::optional<TServiceKind> Kind(TServiceTab tab, std::int32_t value)
+{
+    if (value < skInstMud || value > skCanc || (tab == tabFTTH && value == skCanc))
+        return std::nullopt;
+    return static_cast<TServiceKind>(value);
+}
+
+}  // namespace
+
+char16_t* quintaro_input(std::uint32_t units)
+{
+    input.assign(units, u'\0');
+    return input.data();
+}
+
+std::uint32_t* quintaro_input_lengths()
+{
+    return inputLengths.data();
+}
+
+const char16_t* quintaro_output_text()
+{
+    return outputText.data();
+}
+
+const std::uint32_t* quintaro_output_lengths()
+{
+    return outputLengths.data();
+}
+
+const std::int32_t* quintaro_output_values()
+{
+    return outputValues.data();
+}
+
+std::uint32_t quintaro_names(std::int32_t list)
+{
+    ClearOutput();
+    const auto add = [](std::u16string_view name, std::int32_t value) {
+        outputText += name;
+        outputLengths.push_back(static_cast<std::uint32_t>(name.size()));
+        outputValues.push_back(value);
+    };
+    switch (list) {
+    case 0:
+        for (const NamedValue& each : kTabNames)
+            add(each.Name, each.Value);
+        break;
+    case 1:
+        for (const NamedValue& each : kKindNames)
+            add(each.Name, each.Value);
+        break;
+    case 2:
+        for (int field = 0; field < kBaixaFieldCount; ++field)
+            add(FieldName(static_cast<TBaixaField>(field)), field);
+        break;
+    default: break;
+    }
+    return static_cast<std::uint32_t>(outputValues.size());
+}
+
+std::uint32_t quintaro_compose_baixa(std::int32_t tab, std::int32_t kind)
+{
+    ClearOutput();
+    const std::optional<TServiceTab> serviceTab = Tab(tab);
+    const std::optional<TServiceKind> serviceKind = serviceTab ? Kind(*serviceTab, kind) : std::nullopt;
+    // Lengths summed wide, so that no set of them wraps round to fit.
+    std::uint64_t total = 0;
+    for (std::uint32_t length : inputLengths)
+        total += length;
+    if (!serviceKind || total != input.size())
+        return 0;
+    TBaixaFields fields;
+    std::size_t at = 0;
+    for (int field = 0; field < kBaixaFieldCount; ++field) {
+        FieldText(fields, static_cast<TBaixaField>(field)) = input.substr(at, inputLengths[field]);
+        at += inputLengths[field];
+    }
+    const std::vector<Text> lines = ComposeBaixa(*serviceTab, *serviceKind, fields);
+    SetOutputTexts(lines);
+    return static_cast<std::uint32_t>(lines.size());
+}
+
+std::uint32_t quintaro_tab_fields(std::int32_t tab)
+{
+    const std::optional<TServiceTab> serviceTab = Tab(tab);
+    SetOutputFields(serviceTab ? TabFields(*serviceTab) : std::span<const TBaixaField>());
+    return static_cast<std::uint32_t>(outputValues.size());
+}
+
+std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind)
+{
+    ClearOutput();
+    const std::optional<TServiceTab> serviceTab = Tab(tab);
+    const std::optional<TServiceKind> serviceKind = serviceTab ? Kind(*serviceTab, kind) : std::nullopt;
+    if (!serviceKind)
+        return 0;
+    const std::vector<TFieldRule> rules = ApplyServiceKind(*serviceTab, *serviceKind);
+    for (const TFieldRule& rule : rules) {
+        outputValues.push_back(rule.Field);
+        outputValues.push_back(rule.State.Enabled);
+        outputValues.push_back(rule.State.Clear);
+    }
+    return static_cast<std::uint32_t>(rules.size());
+}
+
+std::uint32_t quintaro_clear_fields(std::int32_t tab)
+{
+    const std::optional<TServiceTab> serviceTab = Tab(tab);
+    SetOutputFields(serviceTab ? ClearFields(*serviceTab) : std::span<const TBaixaField>());
+    return static_cast<std::uint32_t>(outputValues.size());
+}
+
+std::uint32_t quintaro_convert_mac()
+{
+    return SetOutputText(ConvertMAC(input));
+}
+
+std::uint32_t quintaro_pasted_line()
+{
+    return SetOutputText(PastedLine(input));
+}

@@ -1,0 +1,65 @@
+// The form logic as the page's script calls it: plain functions over numbers
+// and UTF-16 buffers in the module's memory, so that the script needs no
+// glue beyond copying code units in and out.
+//
+// Lists of texts cross as one buffer holding them end to end plus one length
+// per text. The script writes its arguments into the input buffers, calls a
+// function, and reads the answer from the output buffers before the next
+// call, which replaces them.
+//
+// Tabs, kinds and fields cross as the values of the logic's enumerations. A
+// function given a tab that does not exist, or a kind that its tab does not
+// offer, answers a count of 0 and leaves the output empty: no valid call
+// answers 0, so the script can tell a refusal from an answer.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__wasm__)
+#define QUINTARO_EXPORT(name) __attribute__((export_name(#name)))
+#else
+// Built natively, for the fuzzer, the functions are plain C functions.
+#define QUINTARO_EXPORT(name)
+#endif
+
+extern "C" {
+
+// Room for `units` code units of input; the pointer is valid until the next
+// call that takes input.
+QUINTARO_EXPORT(quintaro_input) char16_t* quintaro_input(std::uint32_t units);
+
+// One length per field of TBaixaFields, in its order, for ComposeBaixa.
+QUINTARO_EXPORT(quintaro_input_lengths) std::uint32_t* quintaro_input_lengths();
+
+QUINTARO_EXPORT(quintaro_output_text) const char16_t* quintaro_output_text();
+QUINTARO_EXPORT(quintaro_output_lengths) const std::uint32_t* quintaro_output_lengths();
+QUINTARO_EXPORT(quintaro_output_values) const std::int32_t* quintaro_output_values();
+
+// The names of list 0 (tabs), 1 (kinds) or 2 (fields) as output texts, their
+// values as output values; returns how many (0 for any other list).
+QUINTARO_EXPORT(quintaro_names) std::uint32_t quintaro_names(std::int32_t list);
+
+// The input holds every field of TBaixaFields end to end, with their lengths
+// in quintaro_input_lengths, which add up to the input's length; the lines
+// come out as output texts. Returns how many, or 0 for input that does not
+// add up.
+QUINTARO_EXPORT(quintaro_compose_baixa) std::uint32_t quintaro_compose_baixa(std::int32_t tab, std::int32_t kind);
+
+// The fields `tab` carries as output values; returns how many.
+QUINTARO_EXPORT(quintaro_tab_fields) std::uint32_t quintaro_tab_fields(std::int32_t tab);
+
+// One rule per field as three output values: field, enabled, clear; returns
+// how many rules.
+QUINTARO_EXPORT(quintaro_apply_service_kind) std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind);
+
+// The fields that emptying `tab` empties, as output values; returns how many.
+QUINTARO_EXPORT(quintaro_clear_fields) std::uint32_t quintaro_clear_fields(std::int32_t tab);
+
+// The whole input rewritten, as the output text; returns its length.
+QUINTARO_EXPORT(quintaro_convert_mac) std::uint32_t quintaro_convert_mac();
+
+// What a single-line field keeps of the whole input, as the output text;
+// returns its length.
+QUINTARO_EXPORT(quintaro_pasted_line) std::uint32_t quintaro_pasted_line();
+
+}  // extern "C"
