@@ -1,0 +1,126 @@
+// The logic's WebAssembly module and logic.js, in Node, without a page: the
+// C interface refuses any tab or kind it does not have, or that the tab does
+// not offer, and logic.js refuses a name the module does not know, naming it,
+// rather than follow the rules of another tab or kind.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { before, test } from 'node:test';
+
+import { root } from './harness.mjs';
+import { Logic } from '../../web/logic.js';
+
+const wasmFile = path.join(root, 'build-web/wasm/quintaro.wasm');
+let module;
+
+before(async () => {
+    if (!fs.existsSync(wasmFile))
+        throw new Error(`no module in ${wasmFile}: run scripts/web-build.sh`);
+    module = await WebAssembly.compile(fs.readFileSync(wasmFile));
+}, { timeout: 30_000 });
+
+async function api() {
+    const { exports } = await WebAssembly.instantiate(module, {});
+    exports._initialize();
+    return exports;
+}
+
+const TABS = { tabFTTH: 0, tabPAC: 1, tabRADIO: 2 };
+const OFFERED = { tabFTTH: ['skInstMud', 'skManu'], tabPAC: ['skInstMud', 'skManu', 'skCanc'], tabRADIO: ['skInstMud', 'skManu', 'skCanc'] };
+const KINDS = { skInstMud: 0, skManu: 1, skCanc: 2 };
+const INT_MIN = -(2 ** 31);
+const INT_MAX = 2 ** 31 - 1;
+
+// Every field empty, so that the input's lengths add up.
+function emptyInput(exports) {
+    exports.quintaro_input(0);
+    new Uint32Array(exports.memory.buffer, exports.quintaro_input_lengths(), 18).fill(0);
+}
+
+test('the C interface answers every tab and the kinds it offers, and 0 to any other number', { timeout: 10_000 }, async () => {
+    const exports = await api();
+    for (const [tab, kinds] of Object.entries(OFFERED)) {
+        assert.ok(exports.quintaro_tab_fields(TABS[tab]) > 0, tab);
+        assert.ok(exports.quintaro_clear_fields(TABS[tab]) > 0, tab);
+        for (const kind of kinds) {
+            assert.ok(exports.quintaro_apply_service_kind(TABS[tab], KINDS[kind]) > 0, `${tab} ${kind}`);
+            emptyInput(exports);
+            assert.ok(exports.quintaro_compose_baixa(TABS[tab], KINDS[kind]) > 0, `${tab} ${kind}`);
+        }
+    }
+
+    const badTabs = [-1, 3, 4, 255, INT_MAX, INT_MIN];
+    for (const tab of badTabs) {
+        assert.equal(exports.quintaro_tab_fields(tab), 0, `tab ${tab}`);
+        assert.equal(exports.quintaro_clear_fields(tab), 0, `tab ${tab}`);
+    }
+    const badPairs = [
+        ...badTabs.map(tab => [tab, KINDS.skInstMud]),
+        ...[-1, 3, 7, INT_MAX, INT_MIN].flatMap(kind => Object.values(TABS).map(tab => [tab, kind])),
+        [TABS.tabFTTH, KINDS.skCanc],
+    ];
+    for (const [tab, kind] of badPairs) {
+        assert.equal(exports.quintaro_apply_service_kind(tab, kind), 0, `tab ${tab}, kind ${kind}`);
+        emptyInput(exports);
+        assert.equal(exports.quintaro_compose_baixa(tab, kind), 0, `tab ${tab}, kind ${kind}`);
+    }
+    assert.equal(exports.quintaro_names(3), 0);
+    assert.equal(exports.quintaro_names(-1), 0);
+});
+
+test('the C interface refuses field lengths that do not add up to the input', { timeout: 10_000 }, async () => {
+    const cases = [
+        { name: 'longer than the input', input: 'abc', lengths: { 0: 4 } },
+        { name: 'past the input from a later field', input: 'abc', lengths: { 0: 3, 17: 1 } },
+        { name: 'wrapping round 32 bits', input: 'ab', lengths: { 0: 2 ** 32 - 1, 1: 3 } },
+        { name: 'shorter than the input', input: 'abcd', lengths: { 0: 2 } },
+    ];
+    for (const c of cases) {
+        const exports = await api();
+        const at = exports.quintaro_input(c.input.length);
+        new Uint16Array(exports.memory.buffer, at, c.input.length).set([...c.input].map(ch => ch.charCodeAt(0)));
+        const lengths = new Uint32Array(exports.memory.buffer, exports.quintaro_input_lengths(), 18);
+        lengths.fill(0);
+        for (const [field, length] of Object.entries(c.lengths))
+            lengths[field] = length;
+        assert.equal(exports.quintaro_compose_baixa(TABS.tabPAC, KINDS.skManu), 0, c.name);
+    }
+});
+
+test('logic.js throws on a tab or kind the module does not have or refuses, naming it', { timeout: 10_000 }, async () => {
+    const logic = new Logic(await api());
+    const cases = [
+        { call: () => logic.tabFields('tabFTH'), names: /"tabFTH"/ },
+        { call: () => logic.clearFields('FTTH'), names: /"FTTH"/ },
+        { call: () => logic.tabFields(undefined), names: /undefined/ },
+        { call: () => logic.applyServiceKind('tabPAC', 'skCancel'), names: /"skCancel"/ },
+        { call: () => logic.applyServiceKind('tabRadio', 'skManu'), names: /"tabRadio"/ },
+        { call: () => logic.applyServiceKind('tabFTTH', 'skCanc'), names: /"skCanc".*"tabFTTH"/ },
+        { call: () => logic.composeBaixa('tabPAC', 'skInstMud ', {}), names: /"skInstMud "/ },
+        { call: () => logic.composeBaixa('tabFTTH', 'skCanc', { Tecnico: 'Ana' }), names: /"skCanc".*"tabFTTH"/ },
+        { call: () => logic.composeBaixa('', 'skManu', {}), names: /""/ },
+    ];
+    for (const c of cases)
+        assert.throws(c.call, { name: 'RangeError', message: c.names }, c.call.toString());
+    // What it accepts still works after a refusal.
+    assert.equal(logic.composeBaixa('tabPAC', 'skCanc', { Tecnico: 'Ana' })[0], '*****Cancelamento*****');
+});
+
+test('logic.js asks the module for the tabs\' lists of fields once, not at each call', { timeout: 10_000 }, async () => {
+    const exports = await api();
+    const asked = { quintaro_tab_fields: 0, quintaro_clear_fields: 0 };
+    const counted = { ...exports };
+    for (const name of Object.keys(asked))
+        counted[name] = tab => { ++asked[name]; return exports[name](tab); };
+    const logic = new Logic(counted);
+    const first = { ...asked };
+    for (let i = 0; i < 10; ++i) {
+        for (const tab of Object.keys(TABS)) {
+            assert.ok(logic.tabFields(tab).includes('Tecnico'));
+            assert.ok(logic.clearFields(tab).includes('Obs'));
+        }
+    }
+    assert.deepEqual(asked, first);
+    assert.deepEqual(logic.tabFields('tabRADIO'), ['Tecnico', 'MatRet', 'MatUtil', 'Sinal', 'CCQ', 'Latitude', 'Longitude',
+        'Down1', 'Up1', 'Down2', 'Up2', 'Media', 'Obs']);
+});
