@@ -124,3 +124,95 @@ test('when the storage refuses a change, a reload starts empty rather than with 
     assert.deepEqual(await pageState(page), empty);
     await context.close();
 });
+
+// The cancelled kind's fields on PAC, as the rules disable and empty them.
+const PAC_CANCELLED = ['edtMatUtil2', 'edtLatitude2', 'edtLongitude2', 'edtDown3', 'edtUp3', 'edtDown4', 'edtUp4', 'edtMedia2'];
+const off = ids => Object.fromEntries(ids.map(id => [id, { value: '', disabled: true }]));
+const text = value => ({ value, disabled: false });
+const EMPTY = {};
+
+// What the storage may hold at a reload: the state of another version, one
+// edited or cut short, anything at all; and what the page then shows, as
+// changes to the empty page.
+const STORED = [
+    {
+        name: 'enabled flags that contradict the kinds, as the version before stored them',
+        stored: {
+            shown: 'pgPAC',
+            pages: {
+                pgFTTH: { kind: 'skInstMud', fields: { Tecnico: { text: 'Ana', enabled: false }, Latitude: { text: '123', enabled: false } }, lines: ['a', 'b'] },
+                pgPAC: { kind: 'skCanc', fields: { Tecnico: { text: 'Bia', enabled: true }, MatUtil: { text: 'cabo', enabled: true }, Down1: { text: '300', enabled: true } }, lines: [] },
+                pgRADIO: { kind: 'skManu', fields: { Latitude: { text: '9', enabled: true }, Sinal: { text: '-60', enabled: false } } },
+            },
+        },
+        shows: {
+            edtTecnico: text('Ana'), edtLatitude: text('123'), memBaixa: text('a\nb'),
+            rdbInstMud2: { checked: false }, rdbCanc2: { checked: true }, edtTecnico2: text('Bia'), ...off(PAC_CANCELLED),
+            rdbInstMud3: { checked: false }, rdbManu3: { checked: true }, ...off(['edtLatitude3', 'edtLongitude3']), edtSinal: text('-60'),
+            shown: 'pgPAC',
+        },
+    },
+    {
+        name: 'texts of fields that the kind disables',
+        stored: { pages: { pgPAC: { kind: 'skManu', fields: { Tecnico: 'Caio', Latitude: '5', Longitude: '6' } } } },
+        shows: { rdbInstMud2: { checked: false }, rdbManu2: { checked: true }, edtTecnico2: text('Caio'), ...off(['edtLatitude2', 'edtLongitude2']) },
+    },
+    { name: 'not JSON', raw: '{"pages": {"pgFTTH": {"kind": "skM', shows: EMPTY },
+    { name: 'a number', raw: '42', shows: EMPTY },
+    { name: 'an array', raw: '[{"pages": {}}]', shows: EMPTY },
+    { name: 'null', raw: 'null', shows: EMPTY },
+    { name: 'a string', raw: '"pgPAC"', shows: EMPTY },
+    { name: 'no pages', stored: { shown: 'pgMAC' }, shows: { shown: 'pgMAC' } },
+    { name: 'pages that are not an object', stored: { pages: [1, 2], mac: 'aa-bb' }, shows: EMPTY },
+    {
+        name: 'unknown kinds, fields and pages',
+        stored: {
+            shown: 'pgNada',
+            pages: {
+                pgFTTH: { kind: 'skCanc', fields: { Tecnico: 'Ana', Sinal: 'x', Nada: 'y' } },
+                pgPAC: { kind: 'skNada', fields: { Obs: 'fim' } },
+                pgRADIO: 'skManu',
+                pgOutra: { kind: 'skManu' },
+            },
+        },
+        shows: { edtTecnico: text('Ana'), edtObs2: text('fim') },
+    },
+    {
+        name: 'texts, lines and kinds that are not strings',
+        stored: {
+            shown: 3,
+            pages: {
+                pgFTTH: { kind: 1, fields: { Tecnico: 5, MatRet: { text: 7 }, MatUtil: null, Obs: ['a'], PAC: { text: 'ok' }, Porta: true }, lines: [1, {}] },
+                pgPAC: { kind: ['skManu'], fields: 'Tecnico', lines: 'a\nb' },
+                pgRADIO: { kind: { value: 'skCanc' }, fields: [], lines: ['x', 2] },
+            },
+            mac: { anm: {}, cad: 12 },
+        },
+        shows: { edtPAC: text('ok') },
+    },
+];
+
+test('a reload takes the enabled fields from the kind\'s rules, and from a stored state of any shape keeps only what is sound', { timeout: 60_000 }, async () => {
+    const context = await newContext(browser);
+    const problems = [];
+    context.on('page', page => {
+        page.on('pageerror', error => problems.push(error.message));
+        page.on('console', message => message.type() === 'error' && problems.push(message.text()));
+    });
+    const page = await openApp(context, server.origin);
+    const empty = await pageState(page);
+    for (const c of STORED) {
+        await page.evaluate(raw => sessionStorage.setItem('quintaro', raw), c.raw ?? JSON.stringify(c.stored));
+        await page.reload();
+        await waitReady(page);
+        assert.deepEqual(await pageState(page), { ...empty, ...c.shows }, c.name);
+        assert.deepEqual(problems, [], c.name);
+
+        // The page works on from there.
+        await page.getByRole('tab', { name: 'FTTH', exact: true }).click();
+        await page.locator('#edtTecnico').fill('Depois');
+        await page.locator('#btnBaixa').click();
+        assert.equal((await page.inputValue('#memBaixa')).split('\n')[1], 'Responsável: Depois', c.name);
+    }
+    await context.close();
+});
