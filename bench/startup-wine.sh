@@ -7,15 +7,11 @@ set -euo pipefail
 self=$(realpath "$0")  # its own path, still right after the cd
 cd "$(dirname "$self")/.."
 runs=${RUNS:-11}
-
-if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
-    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool" scripts/setup.sh >/dev/null
-    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$self"
-fi
-
 . scripts/lib/wine.sh
+under_xvfb 1024x768x24 "" "$self"
+
 scratch=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+end_wine_at_exit "$scratch"
 fresh_prefix "$scratch/prefix"
 # A wineserver that stays up, so each run times the program, not Wine's start.
 wineserver --persistent
@@ -31,8 +27,7 @@ measure() {  # program -> milliseconds to a visible window
         sleep 0.005
     done
     end=$(date +%s%N)
-    wine taskkill /im "$(basename "$program")" >/dev/null 2>&1 || true
-    wait "$pid" 2>/dev/null || true
+    close_program "$pid" "$(basename "$program")" || true
     echo $(((end - start) / 1000000))
 }
 

@@ -6,17 +6,13 @@
 set -euo pipefail
 self=$(realpath "$0")  # its own path, still right after the cd
 cd "$(dirname "$self")/.."
-
-if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
-    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool imagemagick locales" scripts/setup.sh
-    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$self" "$@"
-fi
+. scripts/lib/wine.sh
+under_xvfb 1024x768x24 "imagemagick locales" "$self" "$@"
 
 out=build-windows/screenshots
 mkdir -p "$out"
-. scripts/lib/wine.sh
 scratch=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+end_wine_at_exit "$scratch"
 # A Brazilian user's Windows (Wine takes it from the locale), so the box
 # shows Qt's Portuguese buttons. The locale is made in a folder of this run's
 # own when the machine lacks it, so nothing of the machine's changes.
@@ -41,7 +37,8 @@ shot() {
 }
 
 wine build-windows/bin/quintaro.exe &
-wait_for 120 has_window || { echo "no window" >&2; exit 1; }
+program=$!
+wait_for 120 has_window || fail "no Quintaro window"
 window=$(window_of)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y: the client area's top left
 page_x=$((X + 10)) page_y=$((Y + 37))  # the page control's page, below its tabs
@@ -61,6 +58,5 @@ xdotool key --window "$window" ctrl+Tab  # back to FTTH
 click 244 529                            # Limpar Campos
 shot windows-confirmation
 xdotool key Escape
-wine taskkill /im quintaro.exe >/dev/null 2>&1
-wait
+close_program "$program" || fail "Quintaro ended with exit code $?"
 ls "$out"

@@ -13,20 +13,15 @@
 set -euo pipefail
 self=$(realpath "$0")  # its own path, still right after the cd
 cd "$(dirname "$self")/.."
-
-if [ -z "${QUINTARO_UNDER_XVFB:-}" ]; then
-    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool x11-utils unzip strace" scripts/setup.sh
-    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$self" "$@"
-fi
+. scripts/lib/wine.sh
+under_xvfb 1280x1024x24 "unzip strace" "$self" "$@"
 
 scripts/windows-build.sh
 version=$(<build-windows/release/version)
 name=quintaro-$version-windows-x64
 
-. scripts/lib/common.sh
-. scripts/lib/wine.sh
 scratch=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+end_wine_at_exit "$scratch"
 
 
 # Starts a Windows program, finds its window, checks the client area, closes
@@ -41,9 +36,8 @@ start_and_close() {
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
     echo "window of $(basename "$exe"): $size"
     [ "$size" = 751x602 ] || fail "client area $size, not 751x602"
-    wine taskkill /im quintaro.exe >/dev/null 2>&1 || fail "taskkill could not reach the window"
     status=0
-    wait "$pid" || status=$?
+    close_program "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "$exe ended with exit code $status"
     wineserver --wait
 }

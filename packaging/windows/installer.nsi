@@ -128,7 +128,8 @@ Function HoldsQuintaro
 FunctionEnd
 
 ; $R0 = 1 if $INSTDIR may receive the install: missing, empty, the
-; registered install's or holding a Quintaro install.
+; registered install's or holding a Quintaro install. Empty means no entry at
+; all: a subfolder, even an empty one, is something of the user's.
 Function FolderIsFit
     StrCpy $R0 1
     ${IfNot} ${FileExists} "$INSTDIR\*.*"
@@ -142,6 +143,8 @@ Function FolderIsFit
     ${If} $R0 == 1
         Return
     ${EndIf}
+    ; Fit until an entry other than . and .. turns up.
+    StrCpy $R0 1
     FindFirst $R1 $R2 "$INSTDIR\*.*"
     ${DoUntil} $R2 == ""
         ${If} $R2 != "."
@@ -152,9 +155,6 @@ Function FolderIsFit
         FindNext $R1 $R2
     ${Loop}
     FindClose $R1
-    ${If} $R0 != 0
-        StrCpy $R0 1
-    ${EndIf}
 FunctionEnd
 
 Function .onInit

@@ -2,13 +2,45 @@
 # Shared by the scripts that run the Windows build under Wine on Xvfb; source
 # it. Wine stays quiet, 64-bit, and without Mono or Gecko, which it would
 # offer to download.
+quintaro_lib=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+# shellcheck source=scripts/lib/common.sh
+. "$quintaro_lib/common.sh"
 export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 
+# Runs script $3 again, with the rest of the arguments as its own, on an Xvfb
+# display of its own with screen $1 (WxHxdepth), once Wine, Xvfb, the X tools
+# and the packages named in $2 are installed. Returns at once when already
+# there.
+under_xvfb() {
+    [ -z "${QUINTARO_UNDER_XVFB:-}" ] || return 0
+    local screen=$1 extra=$2 script=$3
+    shift 3
+    EXTRA_PACKAGES="wine64 wine fonts-wine xvfb xauth xdotool x11-utils $extra" "$quintaro_lib/../setup.sh" >&2
+    QUINTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 $screen" bash "$script" "$@"
+}
+
+# At exit, the Wine servers of every prefix made by fresh_prefix are ended
+# (a program still running keeps its server, and itself, alive), then the
+# scratch folder $1 is removed.
+wine_prefixes=()
+end_wine_at_exit() {
+    # shellcheck disable=SC2064 # the folder's name, fixed now
+    trap "end_wine_and_remove $(printf '%q' "$1")" EXIT
+}
+end_wine_and_remove() {
+    local prefix
+    for prefix in "${wine_prefixes[@]}"; do
+        WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    done
+    rm -rf "$1"
+}
+
 # Makes a new, empty Wine prefix at $1 and uses it from then on.
 fresh_prefix() {
     export WINEPREFIX=$1
+    wine_prefixes+=("$1")
     wineboot --init >/dev/null 2>&1
     wineserver --wait
 }
@@ -23,11 +55,79 @@ wait_for() {
     done
 }
 
+# The Unix path of Windows path $1, resolved; fails where winepath does.
+unix_path() {
+    local path
+    path=$(winepath -u "$1" 2>/dev/null) && [ -n "$path" ] || return 1
+    realpath -m "$path"
+}
+
+# The value of Windows environment variable $1 in the prefix. Now and then
+# under Wine a program fails to start: cmd is asked again before this fails.
+# Assign it on a line of its own (dir=$(win_env APPDATA)), where set -e sees
+# a failure.
+win_env() {
+    local value attempt
+    for attempt in 1 2 3; do
+        value=$(wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r') || true
+        if [ -n "$value" ] && [ "$value" != "%$1%" ]; then
+            echo "$value"
+            return 0
+        fi
+    done
+    echo "FAILED: no %$1% from cmd after $attempt tries (got \"$value\")" >&2
+    return 1
+}
+
+# reg query KEY [options]: 0 with reg's listing (no CRs) in $reg_listing
+# where the key (or the value asked for) is there, 1 where reg ran and says
+# it is not. A query that did not run (under Wine one now and then fails to
+# start, and then reg says nothing of its own) is asked again; after three
+# the script fails, saying so. Call it as a command, not inside $( ): a
+# failure there would end only the subshell, and look like "not there".
+reg_listing=
+reg_query() {
+    local status attempt
+    for attempt in 1 2 3; do
+        status=0
+        # reg's own messages in English, to be told apart from Wine's.
+        reg_listing=$(LC_ALL=C.UTF-8 wine reg query "$@" 2>&1) || status=$?
+        reg_listing=${reg_listing//$'\r'/}
+        [ "$status" -ne 0 ] || return 0
+        if [ "$status" -eq 1 ] &&
+            grep -qx 'reg: Unable to find the specified registry \(key\|value\)' <<<"$reg_listing"; then
+            reg_listing=
+            return 1
+        fi
+    done
+    fail "reg query $* did not run (exit code $status, $attempt tries): ${reg_listing:-no output}"
+}
+
+# The data of value $2 of key $1 in $reg_data, empty where there is none.
+# As reg_query, a command of its own.
+reg_data=
+# shellcheck disable=SC2034 # for the caller
+reg_value() {
+    reg_data=
+    reg_query "$1" /v "$2" || return 0
+    reg_data=$(sed -n "s/^ *$2 *REG_[A-Z_]* *//p" <<<"$reg_listing")
+}
+
 # The program's main window (the confirmation box bears the same title).
 # sed reads to the end: head would leave xdotool to die of SIGPIPE when it
 # lists two, which pipefail turns into a failed assignment.
 window_of() { xdotool search --onlyvisible --name '^Quintaro$' 2>/dev/null | sed -n 1p; }
 has_window() { [ -n "$(window_of)" ]; }
+
+# Closes Windows program $2 (quintaro.exe unless named) as Windows asks a
+# program to end, taskkill sending its windows WM_CLOSE, and waits for its
+# wine process $1; returns the program's exit code.
+close_program() {
+    local pid=$1 image=${2:-quintaro.exe} status=0
+    wine taskkill /im "$image" >/dev/null 2>&1 || fail "taskkill could not reach the window of $image"
+    wait "$pid" || status=$?
+    return "$status"
+}
 
 # What to look at when a program's window does not come: what Wine and the
 # program printed (log file $1), the X windows there are and the Wine

@@ -9,7 +9,9 @@
 #     longer ships: that file goes, one installed-programs entry remains;
 #   - the same version again repairs a damaged install;
 #   - into another folder: the first install is moved, not orphaned;
-#   - a folder holding other files is refused, with nothing changed;
+#   - into a folder chosen beforehand, silently and through the folder
+#     page's check: an empty one is taken, one holding a file or only a
+#     subfolder is refused, with nothing changed;
 #   - while Quintaro runs, install and uninstall refuse, with nothing
 #     changed, and succeed once it is closed.
 set -euo pipefail
@@ -22,12 +24,14 @@ setup=$(realpath "$3")
 
 . "$root/scripts/lib/wine.sh"
 scratch=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+end_wine_at_exit "$scratch"
 
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintaro'
 # Exit codes of the installer and the uninstaller under /S.
 readonly FOLDER_TAKEN=3 RUNNING=4
+# Its exit code when cancelled, and its uninstaller's name.
+readonly CANCELLED=1 UNINSTALLER=desinstalar.exe
 
 # A release before this one: the 1.0.0 installer script, over the same
 # program plus files this version no longer ships.
@@ -39,13 +43,13 @@ echo "obsoleto" >"$old_stage/antigo/velho.txt"
 QUINTARO_NSIS_SCRIPT="$root/tests/windows/installer-1.0.0.nsi" \
     "$root/packaging/windows/installer.sh" "$old_stage" 1.0.0 Quintaro "$scratch/old-setup.exe"
 
-win_env() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
-unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }
-
 new_prefix() {
+    local local_appdata app_data
     fresh_prefix "$scratch/prefix-$1"
-    default_dir=$(unix_path "$(win_env LOCALAPPDATA)\\Programs\\Quintaro")
-    menu=$(unix_path "$(win_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk
+    local_appdata=$(win_env LOCALAPPDATA)
+    app_data=$(win_env APPDATA)
+    default_dir=$(unix_path "$local_appdata\\Programs\\Quintaro")
+    menu=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk
 }
 
 # Runs a Windows program to its end; prints nothing, returns its exit code.
@@ -60,7 +64,8 @@ run() {
 # in place (_?=) it runs to its end and returns its exit code.
 uninstall() {
     local dir=$1 windir
-    windir=$(winepath -w "$dir" 2>/dev/null)
+    windir=$(winepath -w "$dir" 2>/dev/null) || true
+    [ -n "$windir" ] || fail "winepath cannot name $dir"
     run "$dir/desinstalar.exe" /S "_?=$windir" || return $?
     rm -f "$dir/desinstalar.exe"
     rmdir "$dir" 2>/dev/null || true
@@ -73,28 +78,15 @@ expect_status() {
     [ "$got" -eq "$want" ] || fail "$* ended with $got, not $want"
 }
 
-value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
-# Quintaro's installed-programs entries, with the listing they were counted
-# in. reg fails where the key is missing (nothing installed yet, or all
-# removed): no entry. Under Wine a query now and then fails to start, so a
-# failure is asked again before it counts as a missing key.
-entries() {
-    local listing attempt
-    for attempt in 1 2 3; do
-        if listing=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>&1); then
-            echo "$(grep -ci 'Uninstall\\Quintaro' <<<"$listing" || true) entries in:"
-            echo "$listing"
-            return
-        fi
-    done
-    echo "0 entries (no Uninstall key after $attempt queries):"
-    echo "$listing"
-}
-# Fails unless there are exactly $1 entries, showing the listing.
+# Fails unless there are exactly $1 Quintaro installed-programs entries,
+# showing the listing they were counted in. A missing Uninstall key (nothing
+# installed yet, or all removed) holds none.
 expect_entries() {
-    local found
-    found=$(entries)
-    [ "${found%% *}" -eq "$1" ] || fail "$1 installed-programs entries expected, found ${found}"
+    local found=0
+    if reg_query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'; then
+        found=$(grep -ci 'Uninstall\\Quintaro' <<<"$reg_listing" || true)
+    fi
+    [ "$found" -eq "$1" ] || fail "$1 installed-programs entries expected, found $found in: ${reg_listing:-no Uninstall key}"
 }
 
 # What the install in $1 holds is exactly what ships, and the one
@@ -107,8 +99,10 @@ expect_installed() {
     cmp -s "$stage/quintaro.exe" "$dir/quintaro.exe" || fail "$dir/quintaro.exe is not this version's"
     [ -f "$dir/desinstalar.exe" ] || fail "no uninstaller in $dir"
     expect_entries 1
-    [ "$(value DisplayVersion)" = "$version" ] || fail "the entry names version $(value DisplayVersion)"
-    [ "$(unix_path "$(value InstallLocation)")" = "$dir" ] || fail "the entry points at $(value InstallLocation)"
+    reg_value "$key" DisplayVersion
+    [ "$reg_data" = "$version" ] || fail "the entry names version $reg_data"
+    reg_value "$key" InstallLocation
+    [ "$(unix_path "$reg_data")" = "$dir" ] || fail "the entry points at $reg_data"
     [ -f "$menu" ] || fail "no Start-menu entry"
 }
 
@@ -153,16 +147,109 @@ expect_installed "$other"
 expect_status 0 uninstall "$other"
 expect_entries 0
 
-echo "== a folder holding other files"
-new_prefix taken
+# The installer's window, and a message box over it, bear its title.
+installer_windows() { { xdotool search --onlyvisible --name '^Instalação do Quintaro' 2>/dev/null || true; } | wc -l; }
+installer_shown() { [ "$(installer_windows)" -ge 1 ]; }
+installer_gone() { [ "$(installer_windows)" -eq 0 ]; }
+message_box_shown() { [ "$(installer_windows)" -ge 2 ]; }
+message_box_gone() { [ "$(installer_windows)" -lt 2 ]; }
+
+# Makes folder $2 as case $1 has it: empty, holding only a subfolder, or
+# holding one file (named as one the install would write).
+make_folder() {
+    mkdir -p "$2"
+    case $1 in
+        empty) ;;
+        subfolder) mkdir "$2/Nova pasta" ;;
+        file) echo "do usuário" >"$2/Qt6Core.dll" ;;
+        *) fail "no folder case $1" ;;
+    esac
+}
+
+# Runs the installer with its pages, starting at folder $1 (a Windows path),
+# and presses Enter on the folder page (Instalar) until the page's check
+# answers: a message box refusing the folder, or the install under way.
+# Returns 0 for the box, 1 for an install.
+folder_page_answer() {
+    local attempt
+    page_dir=$(unix_path "$1")
+    wine "$setup" "/D=$1" >/dev/null 2>&1 &
+    installer=$!
+    wait_for 60 installer_shown || fail "no installer window"
+    # A key pressed before the page takes keys is lost: pressed again.
+    for attempt in 1 2 3; do
+        xdotool key Return
+        if wait_for 20 page_answered; then
+            if installing; then return 1; fi
+            return 0
+        fi
+    done
+    fail "the folder page gave no answer for $1 after $attempt presses of Enter"
+}
+installing() { [ -e "$page_dir/$UNINSTALLER" ] || installer_gone; }
+page_answered() { message_box_shown || installing; }
+
+# The folder page refuses folder $1: its box, and nothing changed. Enter
+# closes the box, Cancelar the installer (at its place in the 497 x 333 window).
+dialog_refuses() {
+    local before status=0
+    before=$(snapshot)
+    folder_page_answer "$1" || fail "the folder page took $1"
+    xdotool key Return
+    wait_for 20 message_box_gone || fail "the message box did not close"
+    xdotool mousemove --window "$(xdotool search --onlyvisible --name '^Instalação do Quintaro' | sed -n 1p)" 446 312 click 1
+    wait "$installer" || status=$?
+    [ "$status" -eq "$CANCELLED" ] || fail "the cancelled installer ended with $status, not $CANCELLED"
+    diff <(echo "$before") <(snapshot) || fail "the refused folder $1 changed files"
+}
+
+# Enter, then up to 5 s for the installer to close.
+enter_ends_installer() { xdotool key Return; wait_for 5 installer_gone; }
+
+# The folder page takes folder $1: Enter goes on through the install to the
+# finish page, whose Concluir (Executar o Quintaro ticked) closes the
+# installer and starts Quintaro from the folder.
+dialog_takes() {
+    local status=0
+    ! folder_page_answer "$1" || fail "the folder page refused $1"
+    wait_for 120 enter_ends_installer || fail "the installer did not get to its end"
+    wait "$installer" || status=$?
+    [ "$status" -eq 0 ] || fail "the installer ended with $status"
+    wait_for 120 has_window || fail "Concluir started no Quintaro"
+    wine taskkill /im quintaro.exe >/dev/null 2>&1 || fail "taskkill could not reach the window"
+    wineserver --wait
+    expect_installed "$(unix_path "$1")"
+}
+
+echo "== into a folder chosen beforehand"
+new_prefix folders
 expect_status 0 run "$setup" /S
-taken=$(unix_path 'C:\Dados')
-mkdir -p "$taken"
-echo "do usuário" >"$taken/Qt6Core.dll"
-before=$(snapshot)
-expect_status "$FOLDER_TAKEN" run "$setup" /S '/D=C:\Dados'
-diff <(echo "$before") <(snapshot) || fail "a refused install changed files"
-expect_installed "$default_dir"
+# case, what a silent install into it ends with
+for folder_case in "file $FOLDER_TAKEN" "subfolder $FOLDER_TAKEN" "empty 0"; do
+    read -r kind want <<<"$folder_case"
+    echo "-- $kind, silent"
+    folder='C:\Pasta-'$kind
+    make_folder "$kind" "$(unix_path "$folder")"
+    before=$(snapshot)
+    expect_status "$want" run "$setup" /S "/D=$folder"
+    if [ "$want" -eq 0 ]; then
+        expect_installed "$(unix_path "$folder")"
+        [ ! -e "$default_dir" ] || fail "the install in $default_dir was left behind"
+    else
+        diff <(echo "$before") <(snapshot) || fail "the refused install into $folder changed files"
+        expect_installed "$default_dir"
+    fi
+    echo "-- $kind, through the folder page"
+    folder='C:\Janela-'$kind
+    make_folder "$kind" "$(unix_path "$folder")"
+    if [ "$want" -eq 0 ]; then
+        dialog_takes "$folder"
+    else
+        dialog_refuses "$folder"
+    fi
+done
+expect_status 0 uninstall "$(unix_path "$folder")"
+expect_entries 0
 
 echo "== while Quintaro runs"
 new_prefix running
@@ -175,8 +262,7 @@ expect_status "$RUNNING" run "$setup" /S
 expect_status "$RUNNING" uninstall "$default_dir"
 diff <(echo "$before") <(snapshot) || fail "install or uninstall changed files while Quintaro ran"
 expect_installed "$default_dir"
-wine taskkill /im quintaro.exe >/dev/null 2>&1 || fail "taskkill could not reach the window"
-wait "$program" || fail "Quintaro ended with an error"
+close_program "$program" || fail "Quintaro ended with exit code $?"
 wineserver --wait
 expect_status 0 run "$setup" /S
 expect_installed "$default_dir"

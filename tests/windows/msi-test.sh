@@ -18,7 +18,7 @@ msi=$(realpath "$3")
 
 . "$root/scripts/lib/wine.sh"
 scratch=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+end_wine_at_exit "$scratch"
 
 
 # An older release: the same program plus a file this version no longer ships.
@@ -28,14 +28,14 @@ echo "obsoleto" >"$old_stage/antigo.txt"
 "$root/packaging/windows/msi.sh" "$old_stage" 0.9.0 Quintaro "$scratch/old.msi"
 
 fresh_prefix "$scratch/prefix"
-unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }
 installed=$(unix_path 'C:\Program Files\Quintaro')
 # Windows Installer puts a per-machine package's Start-menu entry among all
 # users' programs; Wine's msiexec puts it among the user's own.
-menus=(
-    "$(unix_path "$(wine cmd /c 'echo %ProgramData%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk"
-    "$(unix_path "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk"
-)
+program_data=$(win_env ProgramData)
+app_data=$(win_env APPDATA)
+all_users_menu=$(unix_path "$program_data\\Microsoft\\Windows\\Start Menu\\Programs")
+user_menu=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")
+menus=("$all_users_menu/Quintaro.lnk" "$user_menu/Quintaro.lnk")
 has_menu_entry() { [ -f "${menus[0]}" ] || [ -f "${menus[1]}" ]; }
 
 msiexec() {
@@ -45,22 +45,24 @@ msiexec() {
     return "$status"
 }
 
-# The installed-programs entries named Quintaro, as "key|value name|data" lines.
-entries() {
-    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
-        awk '/^HKEY/ { key = $0; next }
-             NF >= 3 { name = $1; data = $0; sub(/^ *[^ ]+ +REG_[A-Z_]+ */, "", data); print key "|" name "|" data }' |
+# Reads the installed-programs entries named Quintaro into $entries, as
+# "key|value name|data" lines; none where the Uninstall key is missing.
+read_entries() {
+    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s || true
+    entries=$(awk '/^HKEY/ { key = $0; next }
+             NF >= 3 { name = $1; data = $0; sub(/^ *[^ ]+ +REG_[A-Z_]+ */, "", data); print key "|" name "|" data }' <<<"$reg_listing" |
         awk -F'|' '{ line[NR] = $0; keyof[NR] = $1 } $2 == "DisplayName" && $3 == "Quintaro" { ours[$1] = 1 }
-                   END { for (i = 1; i <= NR; i++) if (keyof[i] in ours) print line[i] }'
+                   END { for (i = 1; i <= NR; i++) if (keyof[i] in ours) print line[i] }')
 }
-entry_value() { entries | awk -F'|' -v name="$1" '$2 == name { print $3 }'; }
-entry_count() { entries | awk -F'|' '$2 == "DisplayName"' | wc -l; }
+entry_value() { awk -F'|' -v name="$1" '$2 == name { print $3 }' <<<"$entries"; }
+entry_count() { awk -F'|' '$2 == "DisplayName"' <<<"$entries" | wc -l; }
 
 expect_installed() {
     local want=$1 shipped=$2
     diff <(cd "$shipped" && find . -type f | LC_ALL=C sort) <(cd "$installed" && find . -type f | LC_ALL=C sort) ||
         fail "Program Files does not hold exactly what version $want ships"
     has_menu_entry || fail "no Start-menu entry"
+    read_entries
     [ "$(entry_count)" -eq 1 ] || fail "$(entry_count) installed-programs entries, not 1"
     [ "$(entry_value DisplayVersion)" = "$want" ] || fail "the entry names version $(entry_value DisplayVersion)"
     [ "$(entry_value Publisher)" = Quintaro ] || fail "the entry names publisher $(entry_value Publisher)"
@@ -88,8 +90,7 @@ echo "== the program starts from Program Files"
 wine "$installed/quintaro.exe" >/dev/null 2>&1 &
 program=$!
 wait_for 120 has_window || fail "no Quintaro window"
-wine taskkill /im quintaro.exe >/dev/null 2>&1 || fail "taskkill could not reach the window"
-wait "$program" || fail "Quintaro ended with an error"
+close_program "$program" || fail "Quintaro ended with exit code $?"
 wineserver --wait
 
 echo "== the older package is refused"
@@ -102,7 +103,8 @@ echo "== uninstall"
 msiexec /x "$msi" /qn || fail "msiexec /x ended with $?"
 [ ! -e "$installed" ] || fail "the uninstall left $installed"
 ! has_menu_entry || fail "the uninstall left the Start-menu entry"
-[ "$(entry_count)" -eq 0 ] || fail "the uninstall left an installed-programs entry"
-! wine reg query 'HKLM\Software\Quintaro' >/dev/null 2>&1 || fail "the uninstall left HKLM\Software\Quintaro"
+read_entries
+[ "$(entry_count)" -eq 0 ] || fail "the uninstall left an installed-programs entry: $entries"
+! reg_query 'HKLM\Software\Quintaro' || fail "the uninstall left HKLM\Software\Quintaro"
 
 echo "MSI passed under Wine"

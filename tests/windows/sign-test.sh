@@ -21,7 +21,7 @@ name=$(basename "$stage")
 
 . "$root/scripts/lib/wine.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quintaro sign test.XXXXXX")
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+end_wine_at_exit "$scratch"
 tree="$scratch/cópia do projeto"
 mkdir "$tree"
 cp -r "$root/scripts" "$root/packaging" "$root/icons" "$tree/"
@@ -83,7 +83,8 @@ expect_signed "$scratch/out/$name.msi"
 
 fresh_prefix "$scratch/prefix"
 wine "$scratch/out/$name-setup.exe" /S >/dev/null 2>&1 || fail "the signed installer failed"
-installed=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')\\Programs\\Quintaro")
+local_appdata=$(win_env LOCALAPPDATA)
+installed=$(unix_path "$local_appdata\\Programs\\Quintaro")
 expect_signed "$installed/desinstalar.exe"
 expect_signed "$installed/quintaro.exe"
 
