@@ -84,9 +84,9 @@ test('the page and the native logic write the same closing texts', { timeout: 12
     }
     const expected = nativeLines(typed);
     for (const [i, c] of typed.entries()) {
-        // What was typed is what the case asked for, where the kind allows it.
-        for (const [field, value] of Object.entries(c.fields))
-            assert.ok(value === '' || value === cases[i].fields[field], `${c.tab} ${c.kind} ${c.name}: ${field} kept as typed`);
-        assert.ok(c.box === expected[i].join('\n'), `${c.tab} ${c.kind} ${c.name}: the closing texts differ`);
+        // Every field the kind leaves enabled holds what the case typed.
+        const asked = Object.fromEntries(Object.keys(c.fields).map(field => [field, cases[i].fields[field] ?? '']));
+        assert.deepEqual(c.fields, asked, `${c.tab} ${c.kind} ${c.name}: a field lost what was typed`);
+        assert.equal(c.box, expected[i].join('\n'), `${c.tab} ${c.kind} ${c.name}: the closing texts differ`);
     }
 });
