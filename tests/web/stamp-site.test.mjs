@@ -1,0 +1,100 @@
+// web/tools/stamp-site.mjs puts the page's modules into one inline script of
+// one scope: it must stop at any module it cannot inline soundly, naming the
+// file, rather than publish a page that breaks; and what it takes must run,
+// with the hashes of the inline style and script in the page's policy.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import vm from 'node:vm';
+
+import { root } from './harness.mjs';
+
+const STAMP = path.join(root, 'web/tools/stamp-site.mjs');
+let scratch;
+
+before(() => { scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-stamp-')); });
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
+
+// The smallest folder of files that the stamping takes, with `modules`.
+function stamp(name, modules) {
+    const files = path.join(scratch, name, 'files');
+    const site = path.join(scratch, name, 'site');
+    fs.mkdirSync(files, { recursive: true });
+    const page = `<!DOCTYPE html><html><head>
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'">
+<meta name="quintaro-version" content="@VERSION@">
+<link rel="stylesheet" href="app.css">
+<script type="application/wasm" id="quintaro-wasm"></script>
+<script type="module" src="app.js"></script>
+</head><body></body></html>
+`;
+    const fixed = {
+        'index.html': page,
+        'app.css': 'body { margin: 0; }\n',
+        'sw.js': "const VERSION = 'development';\nconst FILES = {};\n",
+        'quintaro.wasm': '\0asm\x01\0\0\0',
+    };
+    for (const [file, text] of Object.entries({ ...fixed, ...modules }))
+        fs.writeFileSync(path.join(files, file), text);
+    const run = spawnSync(process.execPath, [STAMP, files, site, '9.9.9'], { encoding: 'utf8', timeout: 20_000 });
+    return { ...run, site };
+}
+
+const GREET = "export function greet() {\n    return 'oi';\n}\n";
+const REFUSED = [
+    { name: 'a renamed import', modules: { 'app.js': "import { greet as hello } from './x.js';\nglobalThis.result = hello();\n", 'x.js': GREET },
+      says: /app\.js: .*"greet as hello"/ },
+    { name: 'a name the module does not export', modules: { 'app.js': "import { wave } from './x.js';\nwave();\n", 'x.js': GREET },
+      says: /app\.js: imports wave, which x\.js does not export/ },
+    { name: 'an export list', modules: { 'app.js': "import { greet } from './x.js';\ngreet();\n", 'x.js': "function greet() {}\nexport { greet };\n" },
+      says: /app\.js: imports greet, which x\.js does not export/ },
+    { name: 'a default import', modules: { 'app.js': "import greet from './x.js';\ngreet();\n", 'x.js': 'export default function () {}\n' },
+      says: /app\.js: an import or export/ },
+    { name: 'a namespace import', modules: { 'app.js': "import * as x from './x.js';\nx.greet();\n", 'x.js': GREET },
+      says: /app\.js: an import or export/ },
+    { name: 'a default export', modules: { 'app.js': "import { greet } from './x.js';\ngreet();\n", 'x.js': `${GREET}export default greet;\n` },
+      says: /x\.js: an import or export/ },
+    { name: 'a dynamic import', modules: { 'app.js': "const x = await import('./x.js');\nx.greet();\n", 'x.js': GREET },
+      says: /app\.js: an import or export/ },
+    { name: 'a name declared at the top of two modules',
+      modules: { 'app.js': "import { greet } from './x.js';\nfunction helper() {}\ngreet(helper);\n", 'x.js': `const helper = 1;\n${GREET}` },
+      says: /app\.js: helper is declared in x\.js too/ },
+    { name: 'a top-level destructuring', modules: { 'app.js': "import { greet } from './x.js';\nconst { a, b } = greet();\n", 'x.js': GREET },
+      says: /app\.js: a top-level destructuring/ },
+    { name: 'an import cycle', modules: { 'app.js': "import { greet } from './x.js';\nexport const KEY = 1;\n", 'x.js': `import { KEY } from './app.js';\n${GREET}` },
+      says: /imported in a cycle \(app\.js > x\.js > app\.js\)/ },
+];
+
+for (const c of REFUSED) {
+    test(`the stamping refuses ${c.name}, naming the file`, { timeout: 30_000 }, () => {
+        const run = stamp(c.name.replaceAll(' ', '-'), c.modules);
+        assert.notEqual(run.status, 0, run.stdout);
+        assert.match(run.stderr, c.says);
+        assert.equal(fs.existsSync(path.join(run.site, 'index.html')), false);
+    });
+}
+
+test('modules it takes run as one script, each after what it imports, under the page\'s policy', { timeout: 30_000 }, () => {
+    const run = stamp('sound', {
+        'app.js': "import { greet } from './x.js';\nimport { KEY, twice } from './y.js';\nglobalThis.result = [greet(), twice(KEY)];\n",
+        'x.js': "import {\n    KEY,\n} from './y.js';\n\nexport function greet() {\n    return `oi ${KEY}`;\n}\n",
+        'y.js': "export const KEY = 'k';\nexport async function later() {}\nexport function twice(text) {\n    return text + text;\n}\n",
+    });
+    assert.equal(run.status, 0, run.stderr);
+    const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
+    const script = page.match(/<script type="module">([^]*?)<\/script>/)[1];
+    const style = page.match(/<style>([^]*?)<\/style>/)[1];
+    const context = vm.createContext({});
+    vm.runInContext(script, context);
+    assert.equal(vm.runInContext('JSON.stringify(result)', context), '["oi k","kk"]');
+    const hash = text => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+    const policy = page.match(/content="(default-src[^"]*)"/)[1];
+    assert.ok(policy.includes(`script-src ${hash(script)} 'wasm-unsafe-eval'`), policy);
+    assert.ok(policy.includes(`style-src ${hash(style)}`), policy);
+    assert.match(page, /content="9\.9\.9"/);
+    assert.deepEqual(fs.readdirSync(run.site).sort(), ['index.html', 'sw.js']);
+});
