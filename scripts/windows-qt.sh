@@ -24,19 +24,31 @@
 #   scripts/windows-qt.sh --archive DIR
 # writes the archive of this recipe's build (building it first if need be)
 # into DIR, the same bytes each time, and its line into DIR/SHA256SUMS.
+#
+# The builds of other recipes in the cache folder stay: another clone or
+# branch with other options may be using one, and it took half an hour.
+#   scripts/windows-qt.sh --prune
+# removes them (all but one that a run is building or unpacking right then).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/common.sh"
+. "$root/scripts/lib/debian-sources.sh"
 
+usage() { echo "usage: $0 [--archive DIR] [--prune]" >&2; exit 2; }
 archive_to=
-if [ "${1:-}" = --archive ]; then
-    [ -n "${2:-}" ] || { echo "usage: $0 [--archive DIR]" >&2; exit 2; }
-    mkdir -p "$2"
-    archive_to=$(cd "$2" && pwd)
-elif [ $# -gt 0 ]; then
-    echo "usage: $0 [--archive DIR]" >&2
-    exit 2
-fi
+prune=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --archive)
+            [ -n "${2:-}" ] || usage
+            mkdir -p "$2"
+            archive_to=$(cd "$2" && pwd)
+            shift 2
+            ;;
+        --prune) prune=1; shift ;;
+        *) usage ;;
+    esac
+done
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 options_file=$root/cmake/windows-qt-options.txt
@@ -68,7 +80,31 @@ write_archive() {
     echo "Wrote $file and its line in $sums" >&2
 }
 
+# The cache's other builds: removed with --prune, else named as kept. One
+# that another run is using stays either way.
+other_builds() {
+    local old
+    for old in "$cache"/qt-*; do
+        if [ -d "$old" ] && [ "$old" != "$prefix" ]; then
+            if [ -n "$prune" ]; then
+                (
+                    exec 8>"$old.lock"
+                    if flock -n 8; then
+                        rm -rf "$old" "$old.lock"
+                        echo "Removed the Windows Qt $old" >&2
+                    else
+                        echo "Kept the Windows Qt $old: a run is using it" >&2
+                    fi
+                )
+            else
+                echo "Keeping the Windows Qt of another recipe, $old (--prune removes it)" >&2
+            fi
+        fi
+    done
+}
+
 finish() {
+    other_builds
     [ -z "$archive_to" ] || write_archive
     echo "$prefix"
     exit 0
@@ -104,21 +140,6 @@ fi
 rm -rf "$prefix"
 work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-# Builds of older recipes are of no more use; one that another run is using
-# stays.
-remove_older_builds() {
-    local old
-    for old in "$cache"/qt-*; do
-        if [ ! -d "$old" ] || [ "$old" = "$prefix" ]; then
-            continue
-        fi
-        (
-            exec 8>"$old.lock"
-            flock -n 8 && rm -rf "$old" && rm -f "$old.lock" && echo "Removed the older Windows Qt $old" >&2
-        ) || true
-    done
-}
 
 # Unpacks this recipe's archive into the work folder and moves it into place
 # in one rename, so that no half-unpacked folder ever holds the marker at
@@ -164,46 +185,12 @@ unpack_archive() {
 }
 
 if unpack_archive; then
-    remove_older_builds
     finish
 fi
 
-# Debian's deb-src entries for the Debian archives this machine already uses,
-# in a private apt folder for this one fetch: nothing under /etc/apt changes,
-# and third-party archives are left out.
-debian_source_entries() {
-    local list
-    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$list" ] || continue
-        sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$list"
-    done
-    for list in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$list" ] || continue
-        awk 'BEGIN { RS = ""; FS = "\n" }
-        {
-            types = uris = suites = components = signed = ""; enabled = "yes"
-            for (i = 1; i <= NF; i++) {
-                if ($i ~ /^#/ || $i !~ /:/) continue
-                key = tolower(substr($i, 1, index($i, ":") - 1))
-                value = substr($i, index($i, ":") + 1)
-                gsub(/^[ \t]+|[ \t]+$/, "", value)
-                if (key == "types") types = value
-                else if (key == "uris") uris = value
-                else if (key == "suites") suites = value
-                else if (key == "components") components = value
-                else if (key == "signed-by") signed = value
-                else if (key == "enabled") enabled = tolower(value)
-            }
-            if (enabled == "no" || (" " types " ") !~ / deb /) next
-            options = signed == "" ? "" : "[signed-by=" signed "] "
-            n = split(uris, u, " "); m = split(suites, s, " ")
-            for (a = 1; a <= n; a++)
-                for (b = 1; b <= m; b++)
-                    print "deb-src " options u[a] " " s[b] " " components
-        }' "$list"
-    done
-}
-
+# Debian's source of qt6-base, from the Debian archives among this machine's
+# apt sources, through a private apt folder for this one fetch: nothing under
+# /etc/apt changes, and third-party archives are left out.
 fetch_source() {
     if [ -n "${QUINTARO_QT_SOURCE:-}" ]; then
         dpkg-source -x "$QUINTARO_QT_SOURCE"/qt6-base_"${host_version#*:}".dsc "$work/qt6-base-$upstream" >/dev/null
@@ -268,5 +255,4 @@ cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
 cmake --install "$work/build" >/dev/null
 touch "$marker"
 echo "Qt for Windows built in $((SECONDS - start)) s" >&2
-remove_older_builds
 finish
