@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
 #include <QLocale>
 #include <QString>
 
@@ -16,6 +19,19 @@ ProgramNameOnly::ProgramNameOnly(const char* program) : name(program ? program :
 
 }  // namespace detail
 
+namespace {
+
+// Qt presents a plain widget to assistive technology as a pane ("filler"),
+// even as a top-level window; a screen reader expects a window ("frame").
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("TfrmMain") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+}  // namespace
+
 QuintaroApplication::QuintaroApplication(int argc, char* argv[])
     : ProgramNameOnly(argc > 0 ? argv[0] : nullptr), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv)
 {
@@ -24,8 +40,9 @@ QuintaroApplication::QuintaroApplication(int argc, char* argv[])
     // gives as the window class; by default it would be the file's name.
     setApplicationName(QStringLiteral("Quintaro"));
     // Matches the installed desktop entry, so the desktop shows its icon and name.
-    setDesktopFileName(QStringLiteral("org.quintaro.Quintaro"));
+    setDesktopFileName(QStringLiteral(QUINTARO_APP_ID));
     InstallQtTranslations(QLocale::system());
     InstallAppearance();
     setWindowIcon(ApplicationIcon());
+    QAccessible::installFactory(MainWindowAccessible);
 }

@@ -1,7 +1,5 @@
 #include "Main.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -14,8 +12,6 @@
 #include <QTextOption>
 
 #include <cstddef>
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "field_rules.h"
@@ -25,15 +21,6 @@
 using namespace quintaro;
 
 namespace {
-
-std::array<QLineEdit*, kBaixaFieldCount> EditsOf(
-    std::initializer_list<std::pair<TBaixaField, QLineEdit*>> edits)
-{
-    std::array<QLineEdit*, kBaixaFieldCount> byField{};
-    for (const auto& [field, edit] : edits)
-        byField[field] = edit;
-    return byField;
-}
 
 QString ToQt(const Text& text)
 {
@@ -59,28 +46,19 @@ bool HasLongUnbrokenRun(const std::vector<Text>& lines)
     return false;
 }
 
-// Qt presents a plain widget to assistive technology as a pane ("filler"),
-// even as a top-level window; a screen reader expects a window ("frame").
-QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("TfrmMain") || !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
+// Indexed by TServiceTab.
+constexpr const char* kPageNames[] = {"FTTH", "PAC", "RÁDIO"};
 
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>())
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(MainWindowAccessible), true);
-    Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
     Ui::TfrmMain& f = *ui;
 
     pages[tabFTTH] = {
         tabFTTH,
-        {{skInstMud, f.rdbInstMud, &TfrmMain::rdbInstMudClick},
-         {skManu, f.rdbManu, &TfrmMain::rdbManuClick}},
+        {{skInstMud, f.rdbInstMud}, {skManu, f.rdbManu}},
         EditsOf({{bfTecnico, f.edtTecnico},     {bfMatRet, f.edtMatRet},
                  {bfMatUtil, f.edtMatUtil},     {bfPAC, f.edtPAC},
                  {bfPorta, f.edtPorta},         {bfLuzPoste, f.edtLuzPoste},
@@ -91,15 +69,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
                  {bfMedia, f.edtMedia},         {bfObs, f.edtObs}}),
         f.memBaixa,
         f.btnBaixa,
-        &TfrmMain::btnBaixaClick,
         f.btnLimparCampos,
-        &TfrmMain::btnLimparCamposClick,
     };
     pages[tabPAC] = {
         tabPAC,
-        {{skInstMud, f.rdbInstMud2, &TfrmMain::rdbInstMud2Click},
-         {skManu, f.rdbManu2, &TfrmMain::rdbManu2Click},
-         {skCanc, f.rdbCanc2, &TfrmMain::rdbCanc2Click}},
+        {{skInstMud, f.rdbInstMud2}, {skManu, f.rdbManu2}, {skCanc, f.rdbCanc2}},
         EditsOf({{bfTecnico, f.edtTecnico2},   {bfMatRet, f.edtMatRet2},
                  {bfMatUtil, f.edtMatUtil2},   {bfPAC, f.edtPAC2},
                  {bfPorta, f.edtPorta2},       {bfLatitude, f.edtLatitude2},
@@ -109,15 +83,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
                  {bfObs, f.edtObs2}}),
         f.memBaixa2,
         f.btnBaixa2,
-        &TfrmMain::btnBaixa2Click,
         f.btnLimparCampos2,
-        &TfrmMain::btnLimparCampos2Click,
     };
     pages[tabRADIO] = {
         tabRADIO,
-        {{skInstMud, f.rdbInstMud3, &TfrmMain::rdbInstMud3Click},
-         {skManu, f.rdbManu3, &TfrmMain::rdbManu3Click},
-         {skCanc, f.rdbCanc3, &TfrmMain::rdbCanc3Click}},
+        {{skInstMud, f.rdbInstMud3}, {skManu, f.rdbManu3}, {skCanc, f.rdbCanc3}},
         EditsOf({{bfTecnico, f.edtTecnico3},   {bfMatRet, f.edtMatRet3},
                  {bfMatUtil, f.edtMatUtil3},   {bfSinal, f.edtSinal},
                  {bfCCQ, f.edtCCQ},            {bfLatitude, f.edtLatitude3},
@@ -127,12 +97,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
                  {bfObs, f.edtObs3}}),
         f.memBaixa3,
         f.btnBaixa3,
-        &TfrmMain::btnBaixa3Click,
         f.edtLimparCampos3,
-        &TfrmMain::edtLimparCampos3Click,
     };
 
     for (const ServicePage& page : pages) {
+        // A form that lost an edit would otherwise fail at the first click
+        // on a null pointer.
+        if (const QString missing = FieldWithoutEdit(page.tab, page.edits); !missing.isEmpty())
+            qFatal("The form has no edit for the field %s of the %s page", qUtf8Printable(missing),
+                   kPageNames[page.tab]);
         Connect(page);
         MakeSelectedKindTheTabStop(page);
     }
@@ -160,15 +133,15 @@ void TfrmMain::Connect(const ServicePage& page)
 {
     for (const KindButton& kind : page.kinds) {
         kind.button->installEventFilter(this);
-        connect(kind.button, &QRadioButton::toggled, this, [this, &page, handler = kind.selected](bool on) {
+        connect(kind.button, &QRadioButton::toggled, this, [this, &page, kind = kind.kind](bool on) {
             if (!on)
                 return;
             MakeSelectedKindTheTabStop(page);
-            (this->*handler)();
+            ApplyKind(page, kind);
         });
     }
-    connect(page.baixa, &QPushButton::clicked, this, page.baixaClicked);
-    connect(page.limpar, &QPushButton::clicked, this, page.limparClicked);
+    connect(page.baixa, &QPushButton::clicked, this, [this, &page] { ComposeClosingText(page); });
+    connect(page.limpar, &QPushButton::clicked, this, [this, &page] { ConfirmAndClear(page); });
 }
 
 // Tab and Shift+Tab enter a page's kinds on the selected one only, so that
@@ -221,21 +194,6 @@ bool TfrmMain::StepKind(const ServicePage& page, std::size_t from, int key)
     button->setFocus(Qt::OtherFocusReason);
     return true;
 }
-
-void TfrmMain::rdbInstMudClick() { ApplyKind(pages[tabFTTH], skInstMud); }
-void TfrmMain::rdbManuClick() { ApplyKind(pages[tabFTTH], skManu); }
-void TfrmMain::rdbInstMud2Click() { ApplyKind(pages[tabPAC], skInstMud); }
-void TfrmMain::rdbManu2Click() { ApplyKind(pages[tabPAC], skManu); }
-void TfrmMain::rdbCanc2Click() { ApplyKind(pages[tabPAC], skCanc); }
-void TfrmMain::rdbInstMud3Click() { ApplyKind(pages[tabRADIO], skInstMud); }
-void TfrmMain::rdbManu3Click() { ApplyKind(pages[tabRADIO], skManu); }
-void TfrmMain::rdbCanc3Click() { ApplyKind(pages[tabRADIO], skCanc); }
-void TfrmMain::btnBaixaClick() { ComposeClosingText(pages[tabFTTH]); }
-void TfrmMain::btnBaixa2Click() { ComposeClosingText(pages[tabPAC]); }
-void TfrmMain::btnBaixa3Click() { ComposeClosingText(pages[tabRADIO]); }
-void TfrmMain::btnLimparCamposClick() { ConfirmAndClear(pages[tabFTTH]); }
-void TfrmMain::btnLimparCampos2Click() { ConfirmAndClear(pages[tabPAC]); }
-void TfrmMain::edtLimparCampos3Click() { ConfirmAndClear(pages[tabRADIO]); }
 
 void TfrmMain::ApplyKind(const ServicePage& page, TServiceKind kind)
 {

@@ -11,6 +11,7 @@
 
 #include "baixa.h"
 #include "fields.h"
+#include "PageEdits.h"
 #include "PastedLineFilter.h"
 
 class QEvent;
@@ -33,30 +34,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private slots:
-    void rdbInstMudClick();
-    void rdbManuClick();
-    void rdbInstMud2Click();
-    void rdbManu2Click();
-    void rdbCanc2Click();
-    void rdbInstMud3Click();
-    void rdbManu3Click();
-    void rdbCanc3Click();
-    void btnBaixaClick();
-    void btnBaixa2Click();
-    void btnBaixa3Click();
-    void btnLimparCamposClick();
-    void btnLimparCampos2Click();
-    void edtLimparCampos3Click();
-    void btnTrocarClick();
-
 private:
-    using Handler = void (TfrmMain::*)();
-
     struct KindButton {
         quintaro::TServiceKind kind;
         QRadioButton* button;
-        Handler selected;
     };
 
     // What tells one service-order page from another: everything else is
@@ -64,12 +45,10 @@ private:
     struct ServicePage {
         quintaro::TServiceTab tab;
         std::vector<KindButton> kinds;
-        std::array<QLineEdit*, quintaro::kBaixaFieldCount> edits;  // null where the tab lacks the field
+        TPageEdits edits;
         QPlainTextEdit* box;
         QPushButton* baixa;
-        Handler baixaClicked;
         QPushButton* limpar;
-        Handler limparClicked;
     };
 
     void Connect(const ServicePage& page);
@@ -78,6 +57,7 @@ private:
     void ApplyKind(const ServicePage& page, quintaro::TServiceKind kind);
     void ComposeClosingText(const ServicePage& page);
     void ConfirmAndClear(const ServicePage& page);
+    void btnTrocarClick();
 
     std::unique_ptr<Ui::TfrmMain> ui;
     std::array<ServicePage, 3> pages;  // indexed by TServiceTab

@@ -19,14 +19,12 @@
 #endif
 
 #include <iterator>
-#include <memory>
 #include <vector>
 
 #include "ClosingBox.h"
-#include "Main.h"
-#include "find_control.h"
 #include "baixa.h"
 #include "quintaro_test_main.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -55,16 +53,8 @@ QStringList NativeClipboardFormats()
 
 Q_DECLARE_METATYPE(Paste)
 
-class ClipboardTest : public QObject {
+class ClipboardTest : public QObject, WindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TfrmMain> window;
-
-    template <typename T = QWidget>
-    T* Find(const QString& name)
-    {
-        return FindControl<T>(window.get(), name);
-    }
 
     // Pastes `text` where the edit's cursor is, the way a user does.
     static void PasteInto(QLineEdit* edit, Paste how, const QString& text)
@@ -109,13 +99,7 @@ class ClipboardTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        window = std::make_unique<TfrmMain>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-    }
+    void init() { OpenWindow(); }
     void cleanup() { window.reset(); }
 
     void pastedLineBreaksBecomeBlanks_data()

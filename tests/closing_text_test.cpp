@@ -34,10 +34,9 @@ private slots:
 
 void ClosingTextTest::baixaReadsEveryEditIntoItsField_data()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("text");
-    QTest::newRow("FTTH") << "pgFTTH" << "btnBaixa"
+    QTest::newRow("FTTH") << int(quintaro::tabFTTH)
                           << "*****Instalação/Mudança*****\n"
                              "Responsável: edtTecnico\n"
                              "Material Retirado: edtMatRet\n"
@@ -55,7 +54,7 @@ void ClosingTextTest::baixaReadsEveryEditIntoItsField_data()
                              "Latitude: -22.edtLatitude\n"
                              "Longitude: -47.edtLongitude\n"
                              "Observações: edtObs\n";
-    QTest::newRow("PAC") << "pgPAC" << "btnBaixa2"
+    QTest::newRow("PAC") << int(quintaro::tabPAC)
                          << "*****Instalação/Mudança*****\n"
                             "Responsável: edtTecnico2\n"
                             "Material Retirado: edtMatRet2\n"
@@ -70,7 +69,7 @@ void ClosingTextTest::baixaReadsEveryEditIntoItsField_data()
                             "Latitude: -22.edtLatitude2\n"
                             "Longitude: -47.edtLongitude2\n"
                             "Observações: edtObs2\n";
-    QTest::newRow("RÁDIO") << "pgRADIO" << "btnBaixa3"
+    QTest::newRow("RÁDIO") << int(quintaro::tabRADIO)
                            << "*****Instalação/Mudança*****\n"
                               "Responsável: edtTecnico3\n"
                               "Material Retirado: edtMatRet3\n"
@@ -89,13 +88,13 @@ void ClosingTextTest::baixaReadsEveryEditIntoItsField_data()
 
 void ClosingTextTest::baixaReadsEveryEditIntoItsField()
 {
-    QFETCH(QString, page);
-    QFETCH(QString, button);
+    QFETCH(int, tab);
     QFETCH(QString, text);
+    const QString page = QString::fromUtf8(kPageControls[tab].page);
     ShowPage(page);
     FillWithNames(page);
     const QStringList others = OtherPages(page);
-    Click(button);
+    Click(QString::fromUtf8(kPageControls[tab].baixa));
     QCOMPARE(Find(page)->findChild<QPlainTextEdit*>()->toPlainText(), text);
     QCOMPARE(Find(page)->findChild<QPlainTextEdit*>()->blockCount(), text.count(QLatin1Char('\n')) + 1);
     QCOMPARE(OtherPages(page), others);
@@ -158,14 +157,25 @@ void ClosingTextTest::limparAnsweredOtherThanYesChangesNothing()
 
 void ClosingTextTest::limparAnsweredYesEmptiesThePageOnly_data()
 {
+    using namespace quintaro;
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("baixa");
     QTest::addColumn<QString>("limpar");
     QTest::addColumn<bool>("byEnter");
-    QTest::newRow("FTTH maintenance, Yes clicked") << "pgFTTH" << "rdbManu" << "btnBaixa" << "btnLimparCampos" << false;
-    QTest::newRow("PAC cancellation, Enter") << "pgPAC" << "rdbCanc2" << "btnBaixa2" << "btnLimparCampos2" << true;
-    QTest::newRow("RÁDIO install, Yes clicked") << "pgRADIO" << "rdbInstMud3" << "btnBaixa3" << "edtLimparCampos3" << false;
+    const struct {
+        const char* name;
+        TServiceTab tab;
+        TServiceKind kind;
+        bool byEnter;
+    } rows[] = {{"FTTH maintenance, Yes clicked", tabFTTH, skManu, false},
+                {"PAC cancellation, Enter", tabPAC, skCanc, true},
+                {"RÁDIO install, Yes clicked", tabRADIO, skInstMud, false}};
+    for (const auto& row : rows) {
+        const PageControls& controls = kPageControls[row.tab];
+        QTest::newRow(row.name) << QString::fromUtf8(controls.page) << controls.Kind(row.kind)
+                                << QString::fromUtf8(controls.baixa) << QString::fromUtf8(controls.limpar) << row.byEnter;
+    }
 }
 
 // Yes empties every edit and the closing box of the page; the kind and the

@@ -21,11 +21,13 @@
 #include <QtTest>
 
 #include <climits>
+#include <span>
+#include <string_view>
 
-#include "find_control.h"
-#include "Main.h"
+#include "PageEdits.h"
 #include "PastedLineFilter.h"
 #include "quintaro_test_main.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -184,28 +186,15 @@ QString CaptionOf(const QWidget* w)
 
 }  // namespace
 
-class FormTest : public QObject {
+class FormTest : public QObject, WindowFixture {
     Q_OBJECT
-
-    TfrmMain* window = nullptr;
-
-    template <typename T = QWidget>
-    T* Find(const char* name)
-    {
-        return FindControl<T>(window, QString::fromUtf8(name));
-    }
 
     // Where a caption does not fit, the names of the controls that cut it.
     QStringList ClippedCaptions();
 
 private slots:
-    void initTestCase()
-    {
-        window = new TfrmMain;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
-    void cleanupTestCase() { delete window; }
+    void initTestCase() { OpenWindow(); }
+    void cleanupTestCase() { window.reset(); }
 
     void windowFrame();
     void facesStandingInForTahoma();
@@ -214,6 +203,7 @@ private slots:
     void controls();
     void fieldLabels();
     void editsStartEmptyEnabledAndUnlimited();
+    void aPageWithoutAnEditOfItsFieldsIsNamed();
     void closingBoxesAreReadOnlyWrappingAndWithoutScrollBars();
     void buttonsAnswerEnterOnlyWhenFocused();
     void macPageFonts();
@@ -227,15 +217,40 @@ private slots:
 // the one drawn.
 void FormTest::facesStandingInForTahoma()
 {
-#ifdef QUINTARO_TESTED_FACES
+#ifndef QUINTARO_TESTED_FACES
+    QSKIP("Windows has Tahoma itself: no face stands in for it");
+#else
     // Qt keeps the names in lower case.
     QCOMPARE(QFont::substitutes(QStringLiteral("Tahoma")),
              QStringLiteral(QUINTARO_TESTED_FACES).toLower().split(QLatin1Char(',')));
-#endif
+    // Under the system's own fonts, either face may be the one drawn.
     const QString expected = qEnvironmentVariable("QUINTARO_EXPECTED_FACE");
-    if (expected.isEmpty())
-        return;
-    QCOMPARE(QFontInfo(window->font()).family().toLower(), expected.toLower());
+    if (!expected.isEmpty())
+        QCOMPARE(QFontInfo(window->font()).family().toLower(), expected.toLower());
+#endif
+}
+
+// The window refuses to start on a form that lacks an edit for a field the
+// logic gives its page: the check names the field.
+void FormTest::aPageWithoutAnEditOfItsFieldsIsNamed()
+{
+    for (const PageControls& page : kPageControls) {
+        TPageEdits edits{};
+        QList<quintaro::TBaixaField> fields;
+        for (const auto& [field, name] : page.edits) {
+            edits[field] = Find<QLineEdit>(QString::fromUtf8(name));
+            fields << field;
+        }
+        const std::span<const quintaro::TBaixaField> logicFields = quintaro::TabFields(page.tab);
+        QCOMPARE(fields, QList<quintaro::TBaixaField>(logicFields.begin(), logicFields.end()));
+        QCOMPARE(FieldWithoutEdit(page.tab, edits), QString());
+        for (quintaro::TBaixaField field : fields) {
+            TPageEdits lacking = edits;
+            lacking[field] = nullptr;
+            const std::u16string_view name = quintaro::FieldName(field);
+            QCOMPARE(FieldWithoutEdit(page.tab, lacking), QString::fromUtf16(name.data(), qsizetype(name.size())));
+        }
+    }
 }
 
 void FormTest::windowFrame()
@@ -267,8 +282,7 @@ void FormTest::windowFrame()
 void FormTest::pages()
 {
     auto* tabs = Find<QTabWidget>("PageControl");
-    QVERIFY(tabs);
-    QCOMPARE(tabs->parentWidget(), window);
+    QCOMPARE(tabs->parentWidget(), window.get());
     QCOMPARE(tabs->geometry(), QRect(8, 8, 737, 586));
     QCOMPARE(tabs->count(), 4);
     const char* names[] = {"pgFTTH", "pgPAC", "pgRADIO", "pgMAC"};
@@ -309,7 +323,6 @@ void FormTest::controls()
     QFETCH(QString, caption);
 
     QWidget* w = Find(QTest::currentDataTag());
-    QVERIFY2(w, "no control of that name");
     QCOMPARE(QString::fromUtf8(w->metaObject()->className()), kind);
     QCOMPARE(w->parentWidget()->objectName(), parent);
     QCOMPARE(w->pos(), geometry.topLeft());
@@ -326,7 +339,6 @@ void FormTest::fieldLabels()
                                   .arg(expected.position.x())
                                   .arg(expected.position.y());
         QWidget* parent = Find(expected.parent);
-        QVERIFY2(parent, qPrintable(where));
         const QLabel* found = nullptr;
         for (const QLabel* label : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (label->pos() == expected.position)

@@ -99,14 +99,14 @@ void KeyboardTest::kindRowKeys_data()
     // that the window handles alike (Up as Left, Right as Down); the RÁDIO
     // row is the PAC row's twin.
     const bool shortRun = qEnvironmentVariable("QUINTARO_KIND_ROWS") == QLatin1String("short");
-    for (int group = 0; group < int(std::size(kKindGroups)); ++group) {
+    for (int group = 0; group < int(kPageControls.size()); ++group) {
         if (shortRun && group == 2)
             continue;
         for (const auto& [state, name] : states) {
             for (const auto& [key, keyName] : keys) {
                 if (shortRun && (key == Qt::Key_Up || key == Qt::Key_Right))
                     continue;
-                QTest::addRow("%s, %s, %s", kKindGroups[group].page, name, keyName) << group << state << key;
+                QTest::addRow("%s, %s, %s", kPageControls[group].page, name, keyName) << group << state << key;
             }
         }
     }
@@ -122,11 +122,12 @@ void KeyboardTest::kindRowKeys()
     QFETCH(int, group);
     QFETCH(KindState, state);
     QFETCH(int, key);
-    const KindGroup& g = kKindGroups[group];
+    const PageControls& g = kPageControls[group];
     const QString page = QString::fromUtf8(g.page);
-    const QString firstEdit = QString::fromUtf8(g.firstEdit);
-    const QString first = g.kinds.first();
-    const QString last = g.kinds.last();
+    const QString firstEdit = g.Edit(quintaro::bfTecnico);
+    const QStringList kinds = g.KindNames();
+    const QString first = kinds.first();
+    const QString last = kinds.last();
 
     ShowPage(page);
     QString selected = first;
@@ -146,7 +147,7 @@ void KeyboardTest::kindRowKeys()
     }
     case KindState::arrowKeys:
         Find(first)->setFocus(Qt::TabFocusReason);
-        for (int i = 1; i < g.kinds.size(); ++i)
+        for (int i = 1; i < kinds.size(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         selected = last;
         break;
@@ -198,23 +199,23 @@ void KeyboardTest::kindRowKeys()
     }
 
     // An arrow key moves from the kind that has the focus, selected or not.
-    if (!g.kinds.contains(FocusName())) {
+    if (!kinds.contains(FocusName())) {
         Tabs()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const qsizetype from = g.kinds.indexOf(FocusName());
+    const qsizetype from = kinds.indexOf(FocusName());
     QVERIFY(from >= 0);
     const qsizetype step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
-    const QString to = g.kinds[(from + step + g.kinds.size()) % g.kinds.size()];
+    const QString to = kinds[(from + step + kinds.size()) % kinds.size()];
 
     FillWithNames(page);
     std::vector<std::unique_ptr<QSignalSpy>> toggles;
-    for (const QString& kind : g.kinds)
+    for (const QString& kind : kinds)
         toggles.push_back(std::make_unique<QSignalSpy>(Find<QRadioButton>(kind), &QRadioButton::toggled));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
 
     QCOMPARE(FocusName(), to);
-    for (const QString& kind : g.kinds)
+    for (const QString& kind : kinds)
         QCOMPARE(Find<QRadioButton>(kind)->isChecked(), kind == to);
     int selections = 0;
     for (const auto& spy : toggles) {
@@ -223,7 +224,7 @@ void KeyboardTest::kindRowKeys()
     }
     QCOMPARE(selections, to == selected ? 0 : 1);
     // The rule of the kind reached is in force: coordinates only on an installation.
-    auto* latitude = Find<QLineEdit>(QString::fromUtf8(g.latitude));
+    auto* latitude = Find<QLineEdit>(g.Edit(quintaro::bfLatitude));
     QCOMPARE(latitude->isEnabled(), to == first);
     if (to != selected)
         QCOMPARE(latitude->text().isEmpty(), to != first);

@@ -3,6 +3,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <vector>
+
 #include "quintaro_test_main.h"
 #include "window_fixture.h"
 
@@ -20,22 +22,31 @@ private slots:
 
 void KindRulesTest::kindRules_data()
 {
+    using namespace quintaro;
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("back");
     QTest::addColumn<QStringList>("disabled");
-    const QStringList cancelledPAC = {"edtMatUtil2", "edtLatitude2", "edtLongitude2", "edtDown3",
-                                      "edtUp3",      "edtDown4",     "edtUp4",        "edtMedia2"};
-    const QStringList cancelledRADIO = {"edtMatUtil3", "edtLatitude3", "edtLongitude3", "edtDown5",
-                                        "edtUp5",      "edtDown6",     "edtUp6",        "edtMedia3"};
-    QTest::newRow("FTTH maintenance") << "pgFTTH" << "rdbManu" << "rdbInstMud"
-                                      << QStringList{"edtLatitude", "edtLongitude"};
-    QTest::newRow("PAC maintenance") << "pgPAC" << "rdbManu2" << "rdbInstMud2"
-                                     << QStringList{"edtLatitude2", "edtLongitude2"};
-    QTest::newRow("PAC cancellation") << "pgPAC" << "rdbCanc2" << "rdbInstMud2" << cancelledPAC;
-    QTest::newRow("RÁDIO maintenance") << "pgRADIO" << "rdbManu3" << "rdbInstMud3"
-                                       << QStringList{"edtLatitude3", "edtLongitude3"};
-    QTest::newRow("RÁDIO cancellation") << "pgRADIO" << "rdbCanc3" << "rdbInstMud3" << cancelledRADIO;
+    const std::vector<TBaixaField> coordinates = {bfLatitude, bfLongitude};
+    const std::vector<TBaixaField> cancelled = {bfMatUtil, bfLatitude, bfLongitude, bfDown1,
+                                                bfUp1,     bfDown2,    bfUp2,       bfMedia};
+    const struct {
+        const char* name;
+        TServiceTab tab;
+        TServiceKind kind;
+        const std::vector<TBaixaField>& disabled;
+    } rows[] = {
+        {"FTTH maintenance", tabFTTH, skManu, coordinates},     {"PAC maintenance", tabPAC, skManu, coordinates},
+        {"PAC cancellation", tabPAC, skCanc, cancelled},        {"RÁDIO maintenance", tabRADIO, skManu, coordinates},
+        {"RÁDIO cancellation", tabRADIO, skCanc, cancelled},
+    };
+    for (const auto& row : rows) {
+        const PageControls& controls = kPageControls[row.tab];
+        QStringList disabled;
+        for (TBaixaField field : row.disabled)
+            disabled << controls.Edit(field);
+        QTest::newRow(row.name) << QString::fromUtf8(controls.page) << controls.Kind(row.kind) << controls.Kind(skInstMud) << disabled;
+    }
 }
 
 // Selecting a kind disables and empties the fields it has no use for, and

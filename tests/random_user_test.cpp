@@ -19,50 +19,15 @@
 #include <random>
 #include <vector>
 
-#include "box_answerer.h"
-#include "find_control.h"
 #include "baixa.h"
 #include "fields.h"
 #include "mac.h"
-#include "Main.h"
-#include "page_snapshot.h"
 #include "quintaro_test_main.h"
+#include "window_fixture.h"
 
 using namespace quintaro;
 
 namespace {
-
-struct PageControls {
-    TServiceTab tab;
-    const char* page;
-    std::vector<std::pair<TServiceKind, const char*>> kinds;
-    std::vector<std::pair<TBaixaField, const char*>> edits;
-    const char* box;
-    const char* baixa;
-    const char* limpar;
-};
-
-const std::array<PageControls, 3> kPages = {{
-    {tabFTTH, "pgFTTH", {{skInstMud, "rdbInstMud"}, {skManu, "rdbManu"}},
-     {{bfTecnico, "edtTecnico"}, {bfMatRet, "edtMatRet"}, {bfMatUtil, "edtMatUtil"}, {bfPAC, "edtPAC"},
-      {bfPorta, "edtPorta"}, {bfLuzPoste, "edtLuzPoste"}, {bfLuzInterna, "edtLuzInterna"},
-      {bfLuzSistema, "edtLuzSistema"}, {bfLatitude, "edtLatitude"}, {bfLongitude, "edtLongitude"},
-      {bfDown1, "edtDown1"}, {bfUp1, "edtUp1"}, {bfDown2, "edtDown2"}, {bfUp2, "edtUp2"},
-      {bfMedia, "edtMedia"}, {bfObs, "edtObs"}},
-     "memBaixa", "btnBaixa", "btnLimparCampos"},
-    {tabPAC, "pgPAC", {{skInstMud, "rdbInstMud2"}, {skManu, "rdbManu2"}, {skCanc, "rdbCanc2"}},
-     {{bfTecnico, "edtTecnico2"}, {bfMatRet, "edtMatRet2"}, {bfMatUtil, "edtMatUtil2"}, {bfPAC, "edtPAC2"},
-      {bfPorta, "edtPorta2"}, {bfLatitude, "edtLatitude2"}, {bfLongitude, "edtLongitude2"},
-      {bfDown1, "edtDown3"}, {bfUp1, "edtUp3"}, {bfDown2, "edtDown4"}, {bfUp2, "edtUp4"},
-      {bfMedia, "edtMedia2"}, {bfObs, "edtObs2"}},
-     "memBaixa2", "btnBaixa2", "btnLimparCampos2"},
-    {tabRADIO, "pgRADIO", {{skInstMud, "rdbInstMud3"}, {skManu, "rdbManu3"}, {skCanc, "rdbCanc3"}},
-     {{bfTecnico, "edtTecnico3"}, {bfMatRet, "edtMatRet3"}, {bfMatUtil, "edtMatUtil3"}, {bfSinal, "edtSinal"},
-      {bfCCQ, "edtCCQ"}, {bfLatitude, "edtLatitude3"}, {bfLongitude, "edtLongitude3"},
-      {bfDown1, "edtDown5"}, {bfUp1, "edtUp5"}, {bfDown2, "edtDown6"}, {bfUp2, "edtUp6"},
-      {bfMedia, "edtMedia3"}, {bfObs, "edtObs3"}},
-     "memBaixa3", "btnBaixa3", "edtLimparCampos3"},
-}};
 
 // Texts a technician might type or paste, odd ones included.
 const QString kPieces[] = {
@@ -73,20 +38,13 @@ const QString kPieces[] = {
 
 }  // namespace
 
-class RandomUserTest : public QObject {
+class RandomUserTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TfrmMain> window;
     std::mt19937 rng;
     QStringList log;
     std::array<QString, 3> expectedBox;
     QString expectedMac;
-
-    template <typename T = QWidget>
-    T* Find(const char* name)
-    {
-        return FindControl<T>(window.get(), QString::fromUtf8(name));
-    }
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
@@ -127,8 +85,6 @@ class RandomUserTest : public QObject {
         }
         return enabled.isEmpty() ? nullptr : enabled[Pick(enabled.size())];
     }
-
-    QStringList Snapshot(const QString& page) { return PageSnapshot(window->findChild<QWidget*>(page)); }
 
     QString Compose(const PageControls& controls)
     {
@@ -173,7 +129,7 @@ class RandomUserTest : public QObject {
             }
             return -1;
         }
-        const PageControls& controls = kPages[current];
+        const PageControls& controls = kPageControls[current];
         switch (action) {
         case 1:
         case 2:
@@ -243,11 +199,11 @@ class RandomUserTest : public QObject {
                 return edit->objectName() + QStringLiteral(" is disabled but holds text");
         }
         for (int i = 0; i < 4; ++i) {
-            if (i != changed && i != 3 && Snapshot(QString::fromUtf8(i < 3 ? kPages[i].page : "pgMAC")) != before[i])
+            if (i != changed && i != 3 && Snapshot(QString::fromUtf8(i < 3 ? kPageControls[i].page : "pgMAC")) != before[i])
                 return QStringLiteral("page %1 changed").arg(i);
         }
         for (int i = 0; i < 3; ++i) {
-            if (Find<QPlainTextEdit>(kPages[i].box)->toPlainText() != expectedBox[i])
+            if (Find<QPlainTextEdit>(kPageControls[i].box)->toPlainText() != expectedBox[i])
                 return QStringLiteral("the closing box of page %1 is not its last composition").arg(i);
         }
         if (Find<QLineEdit>("edtMAC2")->text() != expectedMac)
@@ -266,15 +222,12 @@ private slots:
                                 ? qEnvironmentVariableIntValue("QUINTARO_ACTIONS")
                                 : 10000;
         rng.seed(seed);
-        window = std::make_unique<TfrmMain>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        OpenWindow();
 
         for (int i = 0; i < actions; ++i) {
             std::array<QStringList, 4> before;
             for (int p = 0; p < 3; ++p)
-                before[p] = Snapshot(QString::fromUtf8(kPages[p].page));
+                before[p] = Snapshot(QString::fromUtf8(kPageControls[p].page));
             const int changed = Act();
             const QString fault = Check(changed, before);
             if (!fault.isEmpty()) {

@@ -24,8 +24,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "Main.h"
-#include "box_answerer.h"
+#include "window_fixture.h"
 #include "platform_title.h"
 
 namespace {
@@ -62,14 +61,6 @@ class StartupTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TfrmMain> window;
-
-    // The confirmation box as the FTTH page opens it, answered Cancel.
-    SeenBox Confirmation()
-    {
-        const BoxAnswerer answerer([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
-        window->findChild<QPushButton*>(QStringLiteral("btnLimparCampos"))->click();
-        return answerer.Seen();
-    }
 
 private slots:
     void initTestCase()
@@ -111,7 +102,7 @@ private slots:
         if (!PlatformShowsTitles())
             QSKIP("this platform shows no titles (startup_test_x11 reads them from an X server)");
         QCOMPARE(PlatformTitle(window.get()), QStringLiteral("Quintaro"));
-        const SeenBox seen = Confirmation();
+        const SeenBox seen = CancelledConfirmation(*window);
         QVERIFY(seen.opened);
         QCOMPARE(seen.title, QStringLiteral("Quintaro"));
     }
@@ -150,7 +141,7 @@ private slots:
     // several).
     void boxSpeaksTheSystemLanguage()
     {
-        const SeenBox seen = Confirmation();
+        const SeenBox seen = CancelledConfirmation(*window);
         QVERIFY(seen.opened);
         const QString yes = seen.captions.value(QMessageBox::Yes);
         const QLocale::Language language = QLocale::system().language();

@@ -6,10 +6,9 @@
 #include <QStringList>
 #include <QtTest>
 
-#include "box_answerer.h"
-#include "Main.h"
 #include "QtTranslations.h"
 #include "quintaro_test_main.h"
+#include "window_fixture.h"
 
 class TranslationTest : public QObject {
     Q_OBJECT
@@ -21,9 +20,7 @@ class TranslationTest : public QObject {
         window.show();
         if (windowDirection)
             *windowDirection = window.layoutDirection();
-        const BoxAnswerer answerer([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
-        window.findChild<QPushButton*>(QStringLiteral("btnLimparCampos"))->click();
-        return answerer.Seen();
+        return CancelledConfirmation(window);
     }
 
     // The captions of the confirmation box's Yes and Cancel buttons.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
@@ -19,25 +20,10 @@
 #include "Main.h"
 #include "box_answerer.h"
 #include "find_control.h"
+#include "page_controls.h"
 #include "page_snapshot.h"
 
 inline const char* const kPages[] = {"pgFTTH", "pgPAC", "pgRADIO", "pgMAC"};
-
-// A service page's kind buttons in the form's order, and the controls that
-// reach them.
-struct KindGroup {
-    const char* page;
-    QStringList kinds;
-    const char* firstEdit;
-    const char* latitude;
-    const char* limpar;
-};
-
-inline const KindGroup kKindGroups[] = {
-    {"pgFTTH", {"rdbInstMud", "rdbManu"}, "edtTecnico", "edtLatitude", "btnLimparCampos"},
-    {"pgPAC", {"rdbInstMud2", "rdbManu2", "rdbCanc2"}, "edtTecnico2", "edtLatitude2", "btnLimparCampos2"},
-    {"pgRADIO", {"rdbInstMud3", "rdbManu3", "rdbCanc3"}, "edtTecnico3", "edtLatitude3", "edtLimparCampos3"},
-};
 
 // How the user got to the kind now selected.
 enum class KindState { fresh, mouseClick, mousePressReleasedElsewhere, arrowKeys, code, limpar, pageSwitch };
@@ -61,6 +47,14 @@ inline QString NativeClipboardText()
     return text;
 }
 #endif
+
+// The confirmation box as `window`'s FTTH page opens it, answered Cancel.
+inline SeenBox CancelledConfirmation(TfrmMain& window)
+{
+    const BoxAnswerer answerer([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+    FindControl<QPushButton>(&window, QStringLiteral("btnLimparCampos"))->click();
+    return answerer.Seen();
+}
 
 class WindowFixture {
 protected:

@@ -8,7 +8,9 @@
 #include "mac.h"
 
 // The logic's headers are all that linking it puts on the include path.
-static_assert(!__has_include("Main.h") && !__has_include("logic/baixa.h"));
+#if __has_include("Main.h") || __has_include("logic/baixa.h")
+#error "linking quintaro_logic put more than its headers on the include path"
+#endif
 
 int main()
 {
