@@ -17,6 +17,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Every tracked file lies in a folder that the README's layout names (a name
+# in backquotes ending in a slash), or is one of the top folder's own files.
+echo "== every tracked file where the README's layout says"
+mapfile -t layout_folders < <(sed -n '/^## Layout/,/^## /p' "$root/README.md" | grep -o '`[^`]*/`' | tr -d '`' | sort -u)
+top_files=" .gitignore CMakeLists.txt README.md VERSION package.json package-lock.json .ci/run "
+stray=()
+while IFS= read -r file; do
+    [[ $top_files == *" $file "* ]] && continue
+    placed=
+    for folder in "${layout_folders[@]}"; do
+        [[ $file == "$folder"* ]] && { placed=1; break; }
+    done
+    [ -n "$placed" ] || stray+=("$file")
+done < <(git -C "$root" ls-files)
+((${#stray[@]} == 0)) || fail "tracked outside the folders README.md's layout names: ${stray[*]}"
+
 echo "== shellcheck on every shell script"
 EXTRA_PACKAGES=shellcheck "$root/scripts/setup.sh"
 mapfile -t shell_scripts < <(cd "$root" && { echo .ci/run; git ls-files '*.sh'; } | sort -u)

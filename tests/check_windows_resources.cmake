@@ -1,6 +1,11 @@
 # Compiles the Windows resource script and checks what the result holds: the
 # icon group, the manifest and the version block with the project's version
 # and publisher. Run with -DWINDRES= -DCPP= -DRC= -DOUT= -DVERSION= -DVENDOR=.
+foreach(tool WINDRES CPP)
+    if(NOT EXISTS "${${tool}}")
+        message(FATAL_ERROR "no ${tool} (${${tool}}): scripts/setup.sh installs binutils-mingw-w64-x86-64 and cpp")
+    endif()
+endforeach()
 execute_process(
     COMMAND "${WINDRES}" "--preprocessor=${CPP}" --codepage=65001 -i "${RC}" -O res -o "${OUT}"
     RESULT_VARIABLE compiled)
