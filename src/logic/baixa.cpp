@@ -90,6 +90,19 @@ constexpr bool RowsMatchTabFields()
 }
 static_assert(RowsMatchTabFields());
 
+// Every field's line has a caption ending in ": ", after which its fixed
+// texts begin.
+constexpr std::u16string_view kCaptionEnd = u": ";
+constexpr bool FieldRowsHaveCaptions()
+{
+    for (const Row& row : kRows) {
+        if (row.field && row.before.find(kCaptionEnd) == std::u16string_view::npos)
+            return false;
+    }
+    return true;
+}
+static_assert(FieldRowsHaveCaptions());
+
 bool Holds(When when, TServiceKind kind, const Text* value)
 {
     switch (when) {
@@ -105,6 +118,15 @@ bool Holds(When when, TServiceKind kind, const Text* value)
 }
 
 }  // namespace
+
+TFieldAffixes FieldAffixes(TBaixaField field)
+{
+    for (const Row& row : kRows) {
+        if (row.field == field)
+            return {row.before.substr(row.before.find(kCaptionEnd) + kCaptionEnd.size()), row.after};
+    }
+    return {};
+}
 
 std::vector<Text> ComposeBaixa(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields)
 {
