@@ -18,6 +18,8 @@ public:
         return data_[at_++];
     }
 
+    bool AtEnd() const { return at_ >= size_; }
+
     // A text whose length in code units is given by the next byte.
     quintaro::Text NextText()
     {
