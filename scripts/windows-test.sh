@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program, its tests and packages (scripts/windows-build.sh)
 # and tries them under Wine on Xvfb, with Qt's real windows platform plugin:
-#   1. what ships keeps its hardening;
+#   1. what ships keeps its hardening, and the Wine helpers' registry query
+#      tells a missing key from a query that did not run
+#      (tests/windows/wine-lib-test.sh);
 #   2. `ctest -L wine`: every test suite, in a fresh Wine prefix, then the
 #      installer (tests/windows/installer-test.sh: install, upgrade, repair,
 #      move, refusals, uninstall), the MSI (tests/windows/msi-test.sh: install,
@@ -63,6 +65,9 @@ symbols=$(x86_64-w64-mingw32-nm build-windows/bin/quintaro.exe)
 grep -q '__stack_chk_fail' <<<"$symbols" ||
     fail "quintaro.exe has no stack protector"
 echo "quintaro.exe: stack protector, with no runtime DLL for it"
+
+echo "== the Wine helpers"
+tests/windows/wine-lib-test.sh
 
 echo "== test suites and packages under Wine (ctest -L wine)"
 fresh_prefix "$scratch/suites"

@@ -93,6 +93,7 @@ reg_query() {
         # reg's own messages in English, to be told apart from Wine's.
         reg_listing=$(LC_ALL=C.UTF-8 wine reg query "$@" 2>&1) || status=$?
         reg_listing=${reg_listing//$'\r'/}
+        while [[ $reg_listing == *$'\n' ]]; do reg_listing=${reg_listing%$'\n'}; done
         [ "$status" -ne 0 ] || return 0
         if [ "$status" -eq 1 ] &&
             grep -qx 'reg: Unable to find the specified registry \(key\|value\)' <<<"$reg_listing"; then

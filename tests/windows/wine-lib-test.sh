@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The registry query of scripts/lib/wine.sh against a stand-in for wine that
+# answers as Wine's reg does, so no Wine is needed: a key that is there, a key
+# or value reg says is missing, and a query that does not run (Wine failing
+# to start the program), once and for good. Run by scripts/windows-test.sh:
+#   tests/windows/wine-lib-test.sh
+set -euo pipefail
+root=$(dirname "$(realpath "$0")")/../..
+. "$root/scripts/lib/wine.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The stand-in plays, query after query, the answers listed in its script
+# file, one a line: found, no-key, no-value or no-start.
+mkdir "$scratch/bin"
+cat >"$scratch/bin/wine" <<'STANDIN'
+#!/usr/bin/env bash
+answers=$QUINTARO_TEST_ANSWERS
+answer=$(sed -n 1p "$answers")
+sed -i 1d "$answers"
+case $answer in
+    found) printf '\r\nHKEY_CURRENT_USER\\Software\\Quintaro\r\n    DisplayVersion    REG_SZ    1.0.0\r\n\r\n'; exit 0 ;;
+    no-key) printf 'reg: Unable to find the specified registry key\r\n'; exit 1 ;;
+    no-value) printf 'reg: Unable to find the specified registry value\r\n'; exit 1 ;;
+    no-start) echo "Application could not be started, or no application associated with the specified file."; exit 1 ;;
+    *) echo "the stand-in has no answer left" >&2; exit 99 ;;
+esac
+STANDIN
+chmod +x "$scratch/bin/wine"
+export PATH=$scratch/bin:$PATH QUINTARO_TEST_ANSWERS=$scratch/answers
+
+# Runs reg_query (or reg_value NAME) of HKCU\Software\Quintaro in a shell of
+# its own, with the answers $1 (space-separated); prints its status, what it
+# left and what it said.
+query() {
+    tr ' ' '\n' <<<"$1" >"$QUINTARO_TEST_ANSWERS"
+    shift
+    (
+        status=0
+        "$1" 'HKCU\Software\Quintaro' "${@:2}" || status=$?
+        echo "status $status"
+        echo "listing ${reg_listing//$'\n'/|}"
+        echo "data ${reg_data:-}"
+    ) 2>"$scratch/said" || echo "ended $?"
+    cat "$scratch/said"
+}
+
+# answers, command, a line it must print
+cases=(
+    "found|reg_query|status 0"
+    "found|reg_query|listing |HKEY_CURRENT_USER\\Software\\Quintaro|    DisplayVersion    REG_SZ    1.0.0"
+    "no-key|reg_query|listing "
+    "no-key|reg_query|status 1"
+    "no-start found|reg_query|status 0"
+    "no-start no-start no-key|reg_query|status 1"
+    "no-start no-start no-start|reg_query|FAILED: reg query HKCU\\Software\\Quintaro did not run (exit code 1, 3 tries): Application could not be started, or no application associated with the specified file."
+    "no-start no-start no-start|reg_query|ended 1"
+    "found|reg_value DisplayVersion|data 1.0.0"
+    "no-value|reg_value DisplayVersion|status 0"
+    "no-start no-start no-start|reg_value DisplayVersion|ended 1"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r answers command want <<<"$case"
+    want=${case#"$answers|$command|"}
+    read -r -a words <<<"$command"
+    got=$(query "$answers" "${words[@]}")
+    grep -qxF -- "$want" <<<"$got" || fail "$command with answers \"$answers\": no line \"$want\" in:
+$got"
+done
+echo "Wine helpers ok"
