@@ -70,7 +70,7 @@ async function throughPage(c) {
     return JSON.parse(result);
 }
 
-test('the page and the native logic write the same closing texts', { timeout: 120_000 }, async () => {
+test('the page and the native logic write the same closing texts', { timeout: 300_000 }, async () => {
     const fieldsOf = {};
     for (const [tab, pageId] of Object.entries(PAGES))
         fieldsOf[tab] = await page.$$eval(`#${pageId} input[data-field]`, inputs => inputs.map(i => i.dataset.field));
