@@ -192,12 +192,14 @@ page_answered() { message_box_shown || installing; }
 # The folder page refuses folder $1: its box, and nothing changed. Enter
 # closes the box, Cancelar the installer (at its place in the 497 x 333 window).
 dialog_refuses() {
-    local before status=0
+    local before window status=0
     before=$(snapshot)
     folder_page_answer "$1" || fail "the folder page took $1"
     xdotool key Return
     wait_for 20 message_box_gone || fail "the message box did not close"
-    xdotool mousemove --window "$(xdotool search --onlyvisible --name '^Instalação do Quintaro' | sed -n 1p)" 446 312 click 1
+    window=$(xdotool search --onlyvisible --name '^Instalação do Quintaro' | sed -n 1p)
+    xdotool mousemove --window "$window" 446 312 click 1
+    wait_for 30 installer_gone || fail "Cancelar did not close the installer"
     wait "$installer" || status=$?
     [ "$status" -eq "$CANCELLED" ] || fail "the cancelled installer ended with $status, not $CANCELLED"
     diff <(echo "$before") <(snapshot) || fail "the refused folder $1 changed files"
