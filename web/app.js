@@ -63,6 +63,82 @@ function applyKind(page) {
         fieldInput(page, rule.field).disabled = !rule.enabled;
     for (const rule of rules.filter(rule => rule.clear))
         fieldInput(page, rule.field).value = '';
+    followCoordinates(page);
+}
+
+// "Usar GPS" asks the phone for one fresh position and writes it into
+// Latitude and Longitude as the logic says. It is there exactly when both
+// fields are: a kind that disables them ends any wait.
+const gpsWaits = new Map();  // page -> the request being waited for
+
+const gpsButton = page => page.querySelector('[data-action="gps"]');
+const gpsCancel = page => page.querySelector('[data-action="gps-cancelar"]');
+const gpsStatus = page => page.querySelector('.gps-status');
+const coordinateInputs = page => [fieldInput(page, 'Latitude'), fieldInput(page, 'Longitude')];
+
+function followCoordinates(page) {
+    const usable = coordinateInputs(page).every(input => !input.disabled);
+    if (!usable)
+        stopWaitingForPosition(page, '');
+    gpsButton(page).disabled = !usable;
+}
+
+// The two buttons take each other's place, and the focus goes with them.
+function swapGpsButtons(page, waiting) {
+    const [shown, hidden] = waiting ? [gpsCancel(page), gpsButton(page)] : [gpsButton(page), gpsCancel(page)];
+    const hadFocus = document.activeElement === hidden;
+    shown.hidden = false;
+    hidden.hidden = true;
+    if (hadFocus)
+        shown.focus();
+}
+
+function stopWaitingForPosition(page, message) {
+    gpsWaits.delete(page);
+    swapGpsButtons(page, false);
+    gpsStatus(page).textContent = message;
+}
+
+const NO_ACCESS = 'Sem acesso à localização. Digite as coordenadas.';
+const NOT_FOUND = 'Posição não encontrada. Tente de novo ou digite.';
+const PERMISSION_DENIED = 1;  // GeolocationPositionError's code
+// Above this the phone's own estimate is too rough to send unchecked.
+const ROUGH_METRES = 50;
+
+function askForPosition(page) {
+    if (!('geolocation' in navigator) || !window.isSecureContext) {
+        stopWaitingForPosition(page, NO_ACCESS);
+        return;
+    }
+    const wait = {};
+    gpsWaits.set(page, wait);
+    swapGpsButtons(page, true);
+    gpsStatus(page).textContent = 'Buscando posição…';
+    // An answer that comes after Cancelar, Limpar or another kind, or after
+    // a newer request, changes nothing.
+    const current = () => gpsWaits.get(page) === wait;
+    navigator.geolocation.getCurrentPosition(position => {
+        if (!current())
+            return;
+        const { latitude, longitude, accuracy } = position.coords;
+        const digits = logic.positionDigits(latitude, longitude);
+        if (!digits) {
+            stopWaitingForPosition(page, 'Posição fora de -22/-47: digite as coordenadas.');
+            return;
+        }
+        const [latitudeInput, longitudeInput] = coordinateInputs(page);
+        latitudeInput.value = digits.latitude;
+        longitudeInput.value = digits.longitude;
+        // As typing would: the page's state is saved.
+        latitudeInput.dispatchEvent(new Event('input', { bubbles: true }));
+        const metres = Math.round(accuracy);
+        stopWaitingForPosition(page, metres > ROUGH_METRES
+            ? `Precisão baixa (± ${metres} m): confira antes de enviar.`
+            : `Posição com precisão de ± ${metres} m.`);
+    }, error => {
+        if (current())
+            stopWaitingForPosition(page, error.code === PERMISSION_DENIED ? NO_ACCESS : NOT_FOUND);
+    }, { enableHighAccuracy: true, maximumAge: 0, timeout: 30_000 });
 }
 
 function compose(page) {
@@ -73,6 +149,7 @@ function compose(page) {
 }
 
 function clearPage(page) {
+    stopWaitingForPosition(page, '');
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
     setClosingLines(page, []);
@@ -186,6 +263,8 @@ for (const page of servicePages) {
         pageToClear = page;
         dialog.showModal();
     });
+    gpsButton(page).addEventListener('click', () => askForPosition(page));
+    gpsCancel(page).addEventListener('click', () => stopWaitingForPosition(page, ''));
     page.querySelector('[data-action="copiar"]').addEventListener('click', () => {
         copy(closingLines.get(page).map(line => `${line}\n`).join(''));
     });
@@ -214,6 +293,7 @@ window.addEventListener('resize', () => servicePages.forEach(page => fitToText(c
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 
+servicePages.forEach(followCoordinates);
 const saved = restoreState();
 if (saved)
     restore(saved);

@@ -77,6 +77,16 @@ export class Logic {
         return this.#text(this.api.quintaro_pasted_line());
     }
 
+    // A position as the digits of Latitude and Longitude, or null where it
+    // lies outside the coordinates' fixed degrees.
+    positionDigits(latitude, longitude) {
+        const count = this.api.quintaro_position_digits(Number(latitude), Number(longitude));
+        if (count === 0)
+            return null;
+        const [latitudeDigits, longitudeDigits] = this.#texts(count);
+        return { latitude: latitudeDigits, longitude: longitudeDigits };
+    }
+
     // The module's memory may grow on any call, which detaches earlier
     // views: each view is made just before it is used.
     #memory() {

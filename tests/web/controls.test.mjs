@@ -37,7 +37,7 @@ const PAGES = [
         field('edtLatitude', 'Latitude'), field('edtLongitude', 'Longitude'), field('edtDown1', 'Down1'),
         field('edtUp1', 'Up1'), field('edtDown2', 'Down2'), field('edtUp2', 'Up2'), field('edtMedia', 'Media'),
         field('edtObs', 'Obs'), ['memBaixa', 'textbox', 'Conclusão:'], ['btnBaixa', 'button', 'Baixa'],
-        ['btnLimparCampos', 'button', 'Limpar Campos'], ['btnCopiar', 'button', 'Copiar'],
+        ['btnLimparCampos', 'button', 'Limpar Campos'], ['btnCopiar', 'button', 'Copiar'], ['btnUsarGPS', 'button', 'Usar GPS'],
     ] },
     { tab: 'PAC', pageId: 'pgPAC', controls: [
         ['rdbInstMud2', 'radio', 'Instalação/Mudança'], ['rdbManu2', 'radio', 'Manutenção'],
@@ -47,7 +47,7 @@ const PAGES = [
         field('edtLongitude2', 'Longitude'), field('edtDown3', 'Down1'), field('edtUp3', 'Up1'),
         field('edtDown4', 'Down2'), field('edtUp4', 'Up2'), field('edtMedia2', 'Media'), field('edtObs2', 'Obs'),
         ['memBaixa2', 'textbox', 'Conclusão:'], ['btnBaixa2', 'button', 'Baixa'],
-        ['btnLimparCampos2', 'button', 'Limpar Campos'], ['btnCopiar2', 'button', 'Copiar'],
+        ['btnLimparCampos2', 'button', 'Limpar Campos'], ['btnCopiar2', 'button', 'Copiar'], ['btnUsarGPS2', 'button', 'Usar GPS'],
     ] },
     { tab: 'RÁDIO', pageId: 'pgRADIO', controls: [
         ['rdbInstMud3', 'radio', 'Instalação/Mudança'], ['rdbManu3', 'radio', 'Manutenção'],
@@ -57,7 +57,7 @@ const PAGES = [
         field('edtLongitude3', 'Longitude'), field('edtDown5', 'Down1'), field('edtUp5', 'Up1'),
         field('edtDown6', 'Down2'), field('edtUp6', 'Up2'), field('edtMedia3', 'Media'), field('edtObs3', 'Obs'),
         ['memBaixa3', 'textbox', 'Conclusão:'], ['btnBaixa3', 'button', 'Baixa'],
-        ['edtLimparCampos3', 'button', 'Limpar Campos'], ['btnCopiar3', 'button', 'Copiar'],
+        ['edtLimparCampos3', 'button', 'Limpar Campos'], ['btnCopiar3', 'button', 'Copiar'], ['btnUsarGPS3', 'button', 'Usar GPS'],
     ] },
     { tab: 'MAC', pageId: 'pgMAC', controls: [
         ['edtMAC1', 'textbox', 'MAC ANM:'], ['btnTrocar', 'button', 'Trocar'], ['edtMAC2', 'textbox', 'MAC CAD:'],
@@ -75,7 +75,8 @@ test('each page holds the desktop\'s controls, by id, role and name, and nothing
         assert.equal(await panel.getAttribute('id'), pageId);
         for (const [id, role, name] of controls)
             assert.equal(await panel.getByRole(role, { name, exact: true }).getAttribute('id'), id, `${tab}: ${role} "${name}"`);
-        const present = await panel.locator('input, textarea, button').evaluateAll(all => all.map(c => c.id));
+        // Cancelar of "Usar GPS" shows only while a position is awaited.
+        const present = await panel.locator('input, textarea, button').evaluateAll(all => all.filter(c => !c.hidden).map(c => c.id));
         assert.deepEqual(present.sort(), controls.map(([id]) => id).sort(), `${tab}: controls`);
     }
 });

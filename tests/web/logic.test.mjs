@@ -124,3 +124,13 @@ test('logic.js asks the module for the tabs\' lists of fields once, not at each 
     assert.deepEqual(logic.tabFields('tabRADIO'), ['Tecnico', 'MatRet', 'MatUtil', 'Sinal', 'CCQ', 'Latitude', 'Longitude',
         'Down1', 'Up1', 'Down2', 'Up2', 'Media', 'Obs']);
 });
+
+// The position rule itself is the logic's (its own tests hold the table of
+// cases); this is that it crosses whole: both texts, or null.
+test('logic.js gives a position as the coordinates\' digits, or null outside them', { timeout: 10_000 }, async () => {
+    const logic = new Logic(await api());
+    assert.deepEqual(logic.positionDigits(-22.90712, -47.0605), { latitude: '907120', longitude: '060500' });
+    assert.deepEqual(logic.positionDigits(-22.0000004, -47.999999), { latitude: '000000', longitude: '999999' });
+    for (const [latitude, longitude] of [[-22.9999996, -47.5], [-22.5, -46.99], [NaN, -47.5], [-22.5, -Infinity]])
+        assert.equal(logic.positionDigits(latitude, longitude), null, `${latitude}, ${longitude}`);
+});

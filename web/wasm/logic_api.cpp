@@ -12,6 +12,7 @@
 #include "fields.h"
 #include "mac.h"
 #include "paste.h"
+#include "position.h"
 
 namespace {
 
@@ -194,4 +195,16 @@ std::uint32_t quintaro_convert_mac()
 std::uint32_t quintaro_pasted_line()
 {
     return SetOutputText(PastedLine(input));
+}
+
+std::uint32_t quintaro_position_digits(double latitude, double longitude)
+{
+    const std::optional<TPositionDigits> digits = PositionDigits(latitude, longitude);
+    if (!digits) {
+        SetOutputTexts({});
+        return 0;
+    }
+    const Text texts[] = {digits->Latitude, digits->Longitude};
+    SetOutputTexts(texts);
+    return 2;
 }

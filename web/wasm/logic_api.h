@@ -62,4 +62,8 @@ QUINTARO_EXPORT(quintaro_convert_mac) std::uint32_t quintaro_convert_mac();
 // returns its length.
 QUINTARO_EXPORT(quintaro_pasted_line) std::uint32_t quintaro_pasted_line();
 
+// The digits of Latitude and Longitude for a position, as two output texts;
+// returns 2, or 0 for a position outside the coordinates' fixed degrees.
+QUINTARO_EXPORT(quintaro_position_digits) std::uint32_t quintaro_position_digits(double latitude, double longitude);
+
 }  // extern "C"
