@@ -1,6 +1,7 @@
 #include "position.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -11,17 +12,15 @@ namespace {
 constexpr int kDecimals = 6;
 constexpr std::int64_t kMillionths = 1'000'000;
 
-// Decimal digits of `value`, at least `width` of them.
-Text Digits(std::int64_t value, int width)
+// Decimal digits of `value` (not negative), at least `width` of them.
+Text Digits(std::int64_t value, std::size_t width)
 {
     Text digits;
     do {
-        digits.insert(digits.begin(), char16_t(u'0' + value % 10));
+        digits += char16_t(u'0' + value % 10);
         value /= 10;
-    } while (value > 0);
-    while (int(digits.size()) < width)
-        digits.insert(digits.begin(), u'0');
-    return digits;
+    } while (value > 0 || digits.size() < width);
+    return Text(digits.rbegin(), digits.rend());
 }
 
 }  // namespace
