@@ -1,62 +1,65 @@
-// What the desktop window's tests show of its pages, on the web page: the
-// kind rules and what they do to the fields, Baixa, Limpar Campos with each
-// answer, the MAC page, pasted and dropped text, and pages that never touch
-// one another.
+// What the desktop window's tests show of its pages, on the web page, in
+// the engine QUINTARO_ENGINE names: the kind rules and what they do to the
+// fields, Baixa, Limpar Campos with each answer, the MAC page, pasted and
+// dropped text, and pages that never touch one another.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, test } from 'node:test';
 
-import { launch, newContext, openApp, site, startServer } from './harness.mjs';
+import { engineName, launchEngine } from './engines.mjs';
+import { site, startServer } from './harness.mjs';
 import { fillPage, statesByPage } from './page-state.mjs';
 
-let browser, server, context, page;
+let engine, server, context, tab;
 
 before(async () => {
-    browser = await launch();
+    engine = await launchEngine();
     server = await startServer(site);
-}, { timeout: 60_000 });
+    context = await engine.newContext({ width: 412, height: 915 });
+}, { timeout: 120_000 });
 
 after(async () => {
-    await browser?.close();
+    await context?.close();
+    await engine?.close();
     await server?.stop();
 }, { timeout: 60_000 });
 
-// A fresh tab for each test: its own session storage, so nothing carries over.
+// A radio button is tapped by its label, the 48 px target that holds it.
+// A fresh tab for each test: its own session storage, so nothing carries
+// over. The one before goes once the new one is open.
 beforeEach(async () => {
-    await context?.close();
-    context = await newContext(browser);
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
-    page = await openApp(context, server.origin);
+    const before = tab;
+    tab = await context.open(server.origin);
+    await before?.close();
 }, { timeout: 60_000 });
 
-const panel = pageId => page.locator(`#${pageId}`);
-const showTab = caption => page.getByRole('tab', { name: caption, exact: true }).click();
+const showTab = pageId => tab.click(`[aria-controls="${pageId}"]`);
 
 // Each page after the action equals the page before, except `pageId`.
 async function othersUnchanged(before, pageId) {
-    const now = await statesByPage(page);
+    const now = await statesByPage(tab);
     for (const other of Object.keys(before).filter(id => id !== pageId))
         assert.deepEqual(now[other], before[other], `page ${other} changed`);
 }
 
 const KIND_RULES = [
-    { tab: 'FTTH', pageId: 'pgFTTH', kind: 'Manutenção', disabled: ['edtLatitude', 'edtLongitude'] },
-    { tab: 'PAC', pageId: 'pgPAC', kind: 'Manutenção', disabled: ['edtLatitude2', 'edtLongitude2'] },
-    { tab: 'PAC', pageId: 'pgPAC', kind: 'Cancelamento',
+    { tab: 'FTTH', pageId: 'pgFTTH', kind: 'label:has(> #rdbManu)', back: 'label:has(> #rdbInstMud)', baixa: '#btnBaixa', disabled: ['edtLatitude', 'edtLongitude'] },
+    { tab: 'PAC', pageId: 'pgPAC', kind: 'label:has(> #rdbManu2)', back: 'label:has(> #rdbInstMud2)', baixa: '#btnBaixa2', disabled: ['edtLatitude2', 'edtLongitude2'] },
+    { tab: 'PAC', pageId: 'pgPAC', kind: 'label:has(> #rdbCanc2)', back: 'label:has(> #rdbInstMud2)', baixa: '#btnBaixa2',
       disabled: ['edtMatUtil2', 'edtLatitude2', 'edtLongitude2', 'edtDown3', 'edtUp3', 'edtDown4', 'edtUp4', 'edtMedia2'] },
-    { tab: 'RÁDIO', pageId: 'pgRADIO', kind: 'Manutenção', disabled: ['edtLatitude3', 'edtLongitude3'] },
-    { tab: 'RÁDIO', pageId: 'pgRADIO', kind: 'Cancelamento',
+    { tab: 'RÁDIO', pageId: 'pgRADIO', kind: 'label:has(> #rdbManu3)', back: 'label:has(> #rdbInstMud3)', baixa: '#btnBaixa3', disabled: ['edtLatitude3', 'edtLongitude3'] },
+    { tab: 'RÁDIO', pageId: 'pgRADIO', kind: 'label:has(> #rdbCanc3)', back: 'label:has(> #rdbInstMud3)', baixa: '#btnBaixa3',
       disabled: ['edtMatUtil3', 'edtLatitude3', 'edtLongitude3', 'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3'] },
 ];
 
 for (const rule of KIND_RULES) {
-    test(`${rule.tab}, ${rule.kind}: disables and empties its fields, keeps the rest; Instalação/Mudança enables all again`, { timeout: 30_000 }, async () => {
-        await showTab(rule.tab);
-        await fillPage(page, rule.pageId);
-        await panel(rule.pageId).getByRole('button', { name: 'Baixa' }).click();
-        const before = await statesByPage(page);
+    test(`${engineName}: ${rule.tab}, ${rule.kind}: disables and empties its fields, keeps the rest; Instalação/Mudança enables all again`, { timeout: 60_000 }, async () => {
+        await showTab(rule.pageId);
+        await fillPage(tab, rule.pageId);
+        await tab.click(rule.baixa);
+        const before = await statesByPage(tab);
 
-        await panel(rule.pageId).getByRole('radio', { name: rule.kind }).check();
-        let now = (await statesByPage(page))[rule.pageId];
+        await tab.click(rule.kind);
+        let now = (await statesByPage(tab))[rule.pageId];
         for (const [id, state] of Object.entries(now).filter(([id]) => id.startsWith('edt'))) {
             if (rule.disabled.includes(id))
                 assert.deepEqual(state, { value: '', disabled: true }, id);
@@ -68,47 +71,46 @@ for (const rule of KIND_RULES) {
         assert.deepEqual(now[box], before[rule.pageId][box]);
         await othersUnchanged(before, rule.pageId);
 
-        await panel(rule.pageId).getByRole('radio', { name: 'Instalação/Mudança' }).check();
-        now = (await statesByPage(page))[rule.pageId];
+        await tab.click(rule.back);
+        now = (await statesByPage(tab))[rule.pageId];
         for (const id of rule.disabled)
             assert.deepEqual(now[id], { value: '', disabled: false }, id);
     });
 }
 
-test('Baixa twice shows the closing text once', { timeout: 30_000 }, async () => {
-    await page.getByRole('textbox', { name: 'Técnico Responsável:' }).fill('Ana');
-    const baixa = panel('pgFTTH').getByRole('button', { name: 'Baixa' });
-    await baixa.click();
-    const once = await page.inputValue('#memBaixa');
-    await baixa.click();
-    assert.equal(await page.inputValue('#memBaixa'), once);
-    assert.equal(once.split('\n')[1], 'Responsável: Ana');
+test(`${engineName}: Baixa twice shows the closing text once, of what was typed key by key`, { timeout: 60_000 }, async () => {
+    await tab.type('#edtTecnico', 'Ana Lúcia');
+    await tab.click('#btnBaixa');
+    const once = await tab.value('#memBaixa');
+    await tab.click('#btnBaixa');
+    assert.equal(await tab.value('#memBaixa'), once);
+    assert.equal(once.split('\n')[1], 'Responsável: Ana Lúcia');
     assert.equal(once.split('\n').length, 15);
 });
 
 const ANSWERS = [
-    { how: 'Sim', clears: true, answer: dialog => dialog.getByRole('button', { name: 'Sim' }).click() },
-    { how: 'Enter', clears: true, answer: () => page.keyboard.press('Enter') },
-    { how: 'Cancelar', clears: false, answer: dialog => dialog.getByRole('button', { name: 'Cancelar' }).click() },
-    { how: 'Escape', clears: false, answer: () => page.keyboard.press('Escape') },
+    { how: 'Sim', clears: true, answer: () => tab.click('#dlgLimpar button[value="sim"]') },
+    { how: 'Enter', clears: true, answer: () => tab.key('Enter') },
+    { how: 'Cancelar', clears: false, answer: () => tab.click('#dlgLimpar button[value="cancelar"]') },
+    { how: 'Escape', clears: false, answer: () => tab.key('Escape') },
 ];
 
 for (const { how, clears, answer } of ANSWERS) {
-    test(`Limpar Campos answered with ${how} ${clears ? 'empties the page, keeping kind and enabled states' : 'changes nothing'}`, { timeout: 30_000 }, async () => {
-        await showTab('RÁDIO');
-        await fillPage(page, 'pgRADIO');
-        await panel('pgRADIO').getByRole('radio', { name: 'Cancelamento' }).check();
-        await fillPage(page, 'pgRADIO');
-        await panel('pgRADIO').getByRole('button', { name: 'Baixa' }).click();
-        const before = await statesByPage(page);
+    test(`${engineName}: Limpar Campos answered with ${how} ${clears ? 'empties the page, keeping kind and enabled states' : 'changes nothing'}`, { timeout: 60_000 }, async () => {
+        await showTab('pgRADIO');
+        await fillPage(tab, 'pgRADIO');
+        await tab.click('label:has(> #rdbCanc3)');
+        await fillPage(tab, 'pgRADIO');
+        await tab.click('#btnBaixa3');
+        const before = await statesByPage(tab);
 
-        await panel('pgRADIO').getByRole('button', { name: 'Limpar Campos' }).click();
-        const dialog = page.getByRole('dialog', { name: 'Limpar todos os campos?' });
-        await dialog.waitFor({ state: 'visible' });
-        await answer(dialog);
-        await dialog.waitFor({ state: 'hidden' });
+        await tab.click('#edtLimparCampos3');
+        // The dialog opens on Sim, so that Enter answers it.
+        assert.equal(await tab.waitFor(() => document.getElementById('dlgLimpar').open && document.activeElement.value), 'sim');
+        await answer();
+        await tab.waitFor(() => !document.getElementById('dlgLimpar').open);
 
-        const now = (await statesByPage(page)).pgRADIO;
+        const now = (await statesByPage(tab)).pgRADIO;
         for (const [id, state] of Object.entries(now)) {
             if (!clears || id.startsWith('rdb'))
                 assert.deepEqual(state, before.pgRADIO[id], id);
@@ -120,56 +122,76 @@ for (const { how, clears, answer } of ANSWERS) {
     });
 }
 
-test('MAC: Trocar writes the colon notation, keeps what was typed, and touches no other page', { timeout: 30_000 }, async () => {
-    await fillPage(page, 'pgFTTH');
-    await showTab('MAC');
-    const before = await statesByPage(page);
-    const anm = page.getByRole('textbox', { name: 'MAC ANM:' });
-    const cad = page.getByRole('textbox', { name: 'MAC CAD:' });
-    const trocar = page.getByRole('button', { name: 'Trocar' });
-    await anm.fill('aa-BB-0c--dD-');
-    await trocar.click();
-    assert.equal(await cad.inputValue(), 'aa:BB:0c::dD:');
-    assert.equal(await anm.inputValue(), 'aa-BB-0c--dD-');
-    assert.equal(await cad.getAttribute('readonly'), '');
-    await anm.fill('');
-    await trocar.click();
-    assert.equal(await cad.inputValue(), '');
+test(`${engineName}: MAC: Trocar writes the colon notation, keeps what was typed, and touches no other page`, { timeout: 60_000 }, async () => {
+    await fillPage(tab, 'pgFTTH');
+    await showTab('pgMAC');
+    const before = await statesByPage(tab);
+    await tab.type('#edtMAC1', 'aa-BB-0c--dD-');
+    await tab.click('#btnTrocar');
+    assert.equal(await tab.value('#edtMAC2'), 'aa:BB:0c::dD:');
+    assert.equal(await tab.value('#edtMAC1'), 'aa-BB-0c--dD-');
+    assert.equal(await tab.evaluate(() => document.getElementById('edtMAC2').readOnly), true);
+    await tab.fill('#edtMAC1', '');
+    await tab.click('#btnTrocar');
+    assert.equal(await tab.value('#edtMAC2'), '');
     await othersUnchanged(before, 'pgMAC');
 });
 
-test('a paste puts each line break as one blank at the selection and drops a trailing one', { timeout: 30_000 }, async () => {
-    const tecnico = page.getByRole('textbox', { name: 'Técnico Responsável:' });
-    await tecnico.fill('[]');
-    await tecnico.evaluate(input => input.setSelectionRange(1, 1));
-    await page.evaluate(() => navigator.clipboard.writeText('linha1\r\nlinha2\n'));
-    await tecnico.press('Control+V');
-    assert.equal(await tecnico.inputValue(), '[linha1 linha2]');
-    await panel('pgFTTH').getByRole('button', { name: 'Baixa' }).click();
-    assert.equal((await page.inputValue('#memBaixa')).split('\n')[1], 'Responsável: [linha1 linha2]');
+// What the engine's own paste (Control+V) puts in: a text on the clipboard,
+// put there by the driver's keys from a box outside the page's fields.
+async function pasteWithKeys(selector, text) {
+    await tab.evaluate(t => {
+        const source = document.createElement('textarea');
+        source.id = 'pasteSource';
+        source.value = t;
+        document.body.append(source);
+        source.select();
+    }, text);
+    await tab.key('Control+C');
+    await tab.evaluate(s => {
+        document.getElementById('pasteSource').remove();
+        document.querySelector(s).focus();
+    }, selector);
+    await tab.key('Control+V');
+}
 
-    // Every kind of line break, through the event a phone's paste raises,
-    // replacing the selected text.
-    const obs = page.getByRole('textbox', { name: 'Observações:' });
-    await obs.fill('velho');
-    await obs.evaluate(input => {
+test(`${engineName}: a paste with the keys puts each line break as one blank at the selection and drops a trailing one`, { timeout: 60_000 }, async () => {
+    await tab.fill('#edtTecnico', '[]');
+    await tab.evaluate(() => document.getElementById('edtTecnico').setSelectionRange(1, 1));
+    await pasteWithKeys('#edtTecnico', 'linha1\r\nlinha2\n');
+    // Focusing keeps the caret where it was set in every engine but one: put
+    // it back, and wait for the paste, which some engines deliver later.
+    await tab.waitFor(() => document.getElementById('edtTecnico').value !== '[]');
+    assert.equal(await tab.value('#edtTecnico'), '[linha1 linha2]');
+    await tab.click('#btnBaixa');
+    assert.equal((await tab.value('#memBaixa')).split('\n')[1], 'Responsável: [linha1 linha2]');
+});
+
+test(`${engineName}: the paste event a phone raises has every kind of line break made a blank, replacing the selection`, { timeout: 60_000 }, async () => {
+    await tab.fill('#edtObs', 'velho');
+    await tab.evaluate(() => {
+        const input = document.getElementById('edtObs');
         input.select();
         const data = new DataTransfer();
         data.setData('text/plain', 'a\rb\nc\u2028d\u2029e\u0085f\r\n');
-        input.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+        const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+        // Gecko gives a made event a clipboard of its own, empty.
+        if (!event.clipboardData.types.includes('text/plain'))
+            event.clipboardData.setData('text/plain', data.getData('text/plain'));
+        input.dispatchEvent(event);
     });
-    assert.equal(await obs.inputValue(), 'a b c d e f');
+    assert.equal(await tab.value('#edtObs'), 'a b c d e f');
 });
 
-test('text dropped into a field is kept as one line', { timeout: 30_000 }, async () => {
-    await showTab('PAC');
-    const obs = panel('pgPAC').getByRole('textbox', { name: 'Observações:' });
-    await obs.evaluate(input => {
+test(`${engineName}: text dropped into a field is kept as one line`, { timeout: 60_000 }, async () => {
+    await showTab('pgPAC');
+    await tab.evaluate(() => {
         const data = new DataTransfer();
         data.setData('text/plain', 'cabo\ntrocado\n');
-        input.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        document.getElementById('edtObs2').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
     });
-    assert.equal(await obs.inputValue(), 'cabo trocado');
+    assert.equal(await tab.value('#edtObs2'), 'cabo trocado');
     // The drop is an edit like typing: the tab's storage has it.
-    assert.match(await page.evaluate(() => sessionStorage.getItem('quintaro')), /cabo trocado/);
+    assert.match(await tab.evaluate(() => sessionStorage.getItem('quintaro')), /cabo trocado/);
+    assert.deepEqual(await tab.errors(), []);
 });

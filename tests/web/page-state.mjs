@@ -1,7 +1,8 @@
 // The whole page as a user sees it: every control's text, enabled state and
 // selection, the page shown. Tests compare it before and after an action.
-export function pageState(page) {
-    return page.evaluate(() => {
+// `tab` is a tab of tests/web/engines.mjs.
+export function pageState(tab) {
+    return tab.evaluate(() => {
         const state = {};
         for (const control of document.querySelectorAll('main input, main textarea')) {
             state[control.id] = control.type === 'radio'
@@ -14,16 +15,21 @@ export function pageState(page) {
 }
 
 // The part of a state on one page (by the page's element id).
-export async function statesByPage(page) {
-    const state = await pageState(page);
-    const ids = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('[role="tabpanel"]')]
+export async function statesByPage(tab) {
+    const state = await pageState(tab);
+    const ids = await tab.evaluate(() => Object.fromEntries([...document.querySelectorAll('[role="tabpanel"]')]
         .map(panel => [panel.id, [...panel.querySelectorAll('input, textarea')].map(c => c.id)])));
     return Object.fromEntries(Object.entries(ids).map(([pageId, controls]) =>
         [pageId, Object.fromEntries(controls.map(id => [id, state[id]]))]));
 }
 
-// Types a distinct text into every field of a page that takes typing.
-export async function fillPage(page, pageId) {
-    for (const input of await page.locator(`#${pageId} input[type="text"]:not([readonly]):enabled`).all())
-        await input.fill(`v ${await input.getAttribute('id')}`);
+// Puts a distinct text into every field of a page that takes typing, each
+// as an edit the page hears.
+export function fillPage(tab, pageId) {
+    return tab.evaluate(id => {
+        for (const input of document.querySelectorAll(`#${id} input[type="text"]:not([readonly]):enabled`)) {
+            input.value = `v ${input.id}`;
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+    }, pageId);
 }

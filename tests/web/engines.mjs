@@ -1,0 +1,494 @@
+// One small driver over the three engines phones run: Chromium (Debian's,
+// through playwright-core), Gecko (Debian's Firefox ESR, through
+// puppeteer-core over WebDriver BiDi) and WebKit (WebKitGTK's MiniBrowser,
+// through WebKitWebDriver under Xvfb, with plain WebDriver over fetch).
+// A test asks for the engine that QUINTARO_ENGINE names (Chromium unless
+// set) and sees only this:
+//   engine = await launchEngine()      engine.name, engine.version
+//   context = await engine.newContext({ width, height, touch, beforeLoad })
+//   tab = await context.open(url)      waits for the page to be ready
+//   tab.goto(url), tab.reload(), tab.click(selector), tab.type(selector, text),
+//   tab.fill(selector, text), tab.key('Enter' | 'Escape' | 'Control+V' | …),
+//   tab.evaluate(fn, ...args), tab.waitFor(fn, ...args), tab.value(selector),
+//   tab.resize(width, height), tab.screenshot(file), tab.errors(), tab.close()
+// Values cross to and from the page as JSON, so that lone surrogates arrive
+// as they were. Every wait has a timeout; a start that fails is tried again.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+
+import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
+
+import { chromiumPath, site } from './harness.mjs';
+
+export const ENGINES = ['chromium', 'firefox', 'webkit'];
+export const engineName = process.env.QUINTARO_ENGINE ?? 'chromium';
+if (!ENGINES.includes(engineName))
+    throw new Error(`QUINTARO_ENGINE=${engineName}: not one of ${ENGINES.join(', ')}`);
+
+export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const WAIT = 10_000;
+
+const delay = ms => new Promise(resolve => { setTimeout(resolve, ms); });
+
+// Polls `check` until it gives something truthy, which it returns.
+export async function poll(check, { timeout = WAIT, what = 'a condition' } = {}) {
+    const deadline = Date.now() + timeout;
+    for (let wait = 20; ; wait = Math.min(wait * 2, 250)) {
+        const value = await check();
+        if (value)
+            return value;
+        if (Date.now() > deadline)
+            throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+        await delay(wait);
+    }
+}
+
+async function retry(what, attempts, start) {
+    for (let attempt = 1; ; ++attempt) {
+        try {
+            return await start();
+        } catch (error) {
+            if (attempt === attempts)
+                throw new Error(`${what} did not start after ${attempts} tries: ${error.message}`);
+        }
+    }
+}
+
+// The page's own report of what went wrong after it was ready: uncaught
+// errors, rejections nobody handled, and the policy's refusals. WebKit's
+// driver has no console channel, so every engine reports through this.
+function installCollector() {
+    if (window.quintaroErrors)
+        return;
+    window.quintaroErrors = [];
+    window.addEventListener('error', event => {
+        if (event instanceof ErrorEvent)
+            window.quintaroErrors.push(`error: ${event.message}`);
+    });
+    window.addEventListener('unhandledrejection', event => window.quintaroErrors.push(`rejection: ${event.reason}`));
+    document.addEventListener('securitypolicyviolation', event =>
+        window.quintaroErrors.push(`policy: ${event.effectiveDirective} refused ${event.blockedURI}`));
+}
+
+// What each engine's part gives: run(source) evaluates an expression that
+// yields a JSON string or a promise of one; goto, reload, click, type, key,
+// resize, screenshot and close.
+class Tab {
+    constructor(impl) {
+        this.impl = impl;
+        this.driverErrors = impl.driverErrors ?? [];
+        this.pageErrors = [];
+    }
+
+    async evaluate(fn, ...args) {
+        const source = `Promise.resolve((${fn})(...${JSON.stringify(args)})).then(v => JSON.stringify(v === undefined ? null : v))`;
+        return JSON.parse(await this.impl.run(source));
+    }
+
+    waitFor(fn, ...args) {
+        return poll(() => this.evaluate(fn, ...args), { what: `${fn}`.slice(0, 120) });
+    }
+
+    async ready() {
+        await poll(() => this.evaluate(() => 'ready' in document.documentElement.dataset).catch(() => false),
+            { timeout: 20_000, what: 'the page to be ready' });
+        await this.evaluate(installCollector);
+    }
+
+    async keepErrors() {
+        this.pageErrors.push(...await this.evaluate(() => window.quintaroErrors ?? []).catch(() => []));
+    }
+
+    async goto(url) {
+        await this.keepErrors();
+        await this.impl.goto(url);
+        await this.ready();
+    }
+
+    async reload() {
+        await this.keepErrors();
+        await this.impl.reload();
+        await this.ready();
+    }
+
+    value(selector) {
+        return this.evaluate(s => document.querySelector(s).value, selector);
+    }
+
+    click(selector) { return this.impl.click(selector); }
+
+    // Typed key by key, after emptying the field; `fill` sets the text in
+    // one go, as a paste or a keyboard's suggestion does, for long texts.
+    async type(selector, text) {
+        await this.fill(selector, '');
+        await this.impl.type(selector, text);
+    }
+
+    fill(selector, text) {
+        return this.evaluate((s, t) => {
+            const input = document.querySelector(s);
+            input.focus();
+            input.value = t;
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }, selector, text);
+    }
+
+    key(name) { return this.impl.key(name); }
+
+    resize(width, height) { return this.impl.resize(width, height); }
+
+    async screenshot(file) {
+        fs.mkdirSync(path.dirname(file), { recursive: true });
+        await this.impl.screenshot(file);
+    }
+
+    async errors() {
+        const now = await this.evaluate(() => window.quintaroErrors ?? []);
+        return [...this.driverErrors, ...this.pageErrors, ...now];
+    }
+
+    close() { return this.impl.close(); }
+}
+
+// ---- Chromium -------------------------------------------------------------
+
+const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+
+async function launchChromium() {
+    if (!fs.existsSync(path.join(site, 'index.html')))
+        throw new Error(`no site in ${site}: run scripts/web-build.sh`);
+    const browser = await retry('Chromium', 3, () =>
+        chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_ARGS, timeout: 30_000 }));
+    return {
+        name: 'chromium',
+        version: `Chromium ${browser.version()}`,
+        async newContext({ width = 1280, height = 800, touch = false, beforeLoad } = {}) {
+            const context = await browser.newContext({
+                locale: 'pt-BR', viewport: { width, height },
+                ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}),
+            });
+            context.setDefaultTimeout(WAIT);
+            await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+            if (beforeLoad)
+                await context.addInitScript(beforeLoad);
+            return {
+                async open(url) {
+                    const page = await context.newPage();
+                    const driverErrors = [];
+                    page.on('pageerror', error => driverErrors.push(`page error: ${error.message}`));
+                    page.on('console', message => message.type() === 'error' && driverErrors.push(`console: ${message.text()}`));
+                    const tab = new Tab({
+                        driverErrors,
+                        run: source => page.evaluate(source),
+                        goto: target => page.goto(target),
+                        reload: () => page.reload(),
+                        click: selector => (touch ? page.tap(selector) : page.click(selector)),
+                        type: (selector, text) => page.type(selector, text),
+                        key: name => page.keyboard.press(name),
+                        resize: (w, h) => page.setViewportSize({ width: w, height: h }),
+                        screenshot: file => page.screenshot({ path: file, fullPage: true }),
+                        close: () => page.close(),
+                    });
+                    await tab.goto(url);
+                    return tab;
+                },
+                close: () => context.close(),
+            };
+        },
+        close: () => browser.close(),
+    };
+}
+
+// ---- Gecko ----------------------------------------------------------------
+
+// Phones draw overlay scrollbars; headless Firefox on Linux would take
+// 12 px of a 360 px page for a classic one.
+const FIREFOX_PREFS = {
+    'ui.useOverlayScrollbars': 1,
+    'widget.gtk.overlay-scrollbars.enabled': true,
+    'intl.accept_languages': 'pt-BR',
+};
+
+async function launchFirefox() {
+    const browser = await retry('Firefox', 3, () => puppeteer.launch({
+        browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+        extraPrefsFirefox: FIREFOX_PREFS, timeout: 30_000, protocolTimeout: 60_000,
+    }));
+    const version = (await browser.version()).replace('firefox/', 'Firefox ESR ');
+    return {
+        name: 'firefox',
+        version,
+        async newContext({ width = 1280, height = 800, beforeLoad } = {}) {
+            const context = await browser.createBrowserContext();
+            return {
+                async open(url) {
+                    const page = await context.newPage();
+                    page.setDefaultTimeout(WAIT);
+                    await page.setViewport({ width, height });
+                    if (beforeLoad)
+                        await page.evaluateOnNewDocument(beforeLoad);
+                    const driverErrors = [];
+                    page.on('pageerror', error => driverErrors.push(`page error: ${error.message}`));
+                    page.on('console', message => message.type() === 'error' && driverErrors.push(`console: ${message.text()}`));
+                    const tab = new Tab({
+                        driverErrors,
+                        run: source => page.evaluate(source),
+                        goto: target => page.goto(target),
+                        reload: () => page.reload(),
+                        click: selector => page.click(selector),
+                        type: (selector, text) => page.type(selector, text),
+                        async key(name) {
+                            const [last, ...held] = name.split('+').reverse();
+                            for (const k of held)
+                                await page.keyboard.down(k);
+                            await page.keyboard.press(last.length === 1 ? last.toLowerCase() : last);
+                            for (const k of held.reverse())
+                                await page.keyboard.up(k);
+                        },
+                        resize: (w, h) => page.setViewport({ width: w, height: h }),
+                        screenshot: file => page.screenshot({ path: file, fullPage: true }),
+                        close: () => page.close(),
+                    });
+                    await tab.goto(url);
+                    return tab;
+                },
+                close: () => context.close(),
+            };
+        },
+        close: () => browser.close(),
+    };
+}
+
+// ---- WebKit ---------------------------------------------------------------
+
+export async function stopProcess(child) {
+    if (child.exitCode !== null || child.signalCode !== null)
+        return;
+    const gone = new Promise(resolve => { child.once('exit', resolve); });
+    child.kill('SIGTERM');
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5_000);
+    await gone;
+    clearTimeout(timer);
+}
+
+// An X server on a display it picks itself, ready once it names it; tall
+// enough for a full-page screenshot of a phone's page.
+export function startXvfb() {
+    return retry('Xvfb', 3, () => new Promise((resolve, reject) => {
+        const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x4000x24', '-nolisten', 'tcp'],
+            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+        let text = '';
+        const fail = error => { clearTimeout(timer); stopProcess(xvfb).then(() => reject(error)); };
+        const timer = setTimeout(() => fail(new Error('Xvfb named no display in 10 s')), 10_000);
+        xvfb.once('error', fail);
+        xvfb.once('exit', code => fail(new Error(`Xvfb exited (${code})`)));
+        xvfb.stdio[3].on('data', data => {
+            text += data;
+            if (text.includes('\n')) {
+                clearTimeout(timer);
+                xvfb.removeAllListeners('exit');
+                resolve({ display: `:${text.trim()}`, stop: () => stopProcess(xvfb) });
+            }
+        });
+    }));
+}
+
+function freePort() {
+    return new Promise((resolve, reject) => {
+        const server = net.createServer();
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', () => {
+            const { port } = server.address();
+            server.close(() => resolve(port));
+        });
+    });
+}
+
+// A folder of its own for the browser's data, so that no run sees another's.
+export function webkitEnvironment(display, home) {
+    return {
+        ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: path.join(home, 'data'),
+        XDG_CACHE_HOME: path.join(home, 'cache'), XDG_CONFIG_HOME: path.join(home, 'config'),
+    };
+}
+
+const WEBDRIVER_KEYS = { Enter: '\uE007', Escape: '\uE00C', ArrowLeft: '\uE012', ArrowRight: '\uE014', Control: '\uE009' };
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+async function startWebDriver(display, home) {
+    return retry('WebKitWebDriver', 3, async () => {
+        const port = await freePort();
+        const child = spawn('WebKitWebDriver', [`--port=${port}`, '--replace-on-new-session'],
+            { stdio: 'ignore', env: webkitEnvironment(display, home) });
+        const base = `http://127.0.0.1:${port}`;
+        try {
+            await poll(() => fetch(`${base}/status`).then(r => r.ok, () => false), { what: 'WebKitWebDriver' });
+        } catch (error) {
+            await stopProcess(child);
+            throw error;
+        }
+        return { child, base };
+    });
+}
+
+async function launchWebKit() {
+    const xvfb = await startXvfb();
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-webkit-'));
+    let driver;
+    try {
+        driver = await startWebDriver(xvfb.display, home);
+    } catch (error) {
+        await xvfb.stop();
+        fs.rmSync(home, { recursive: true, force: true });
+        throw error;
+    }
+
+    async function command(method, where, body) {
+        const response = await fetch(driver.base + where, {
+            method, headers: { 'Content-Type': 'application/json' },
+            body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(60_000),
+        });
+        const { value } = await response.json();
+        if (value?.error)
+            throw new Error(`WebDriver ${method} ${where.replace(/^\/session\/[^/]+/, '')}: ${value.error}: ${value.message}`);
+        return value;
+    }
+
+    let version = 'WebKitGTK';
+    let session = null;
+    const endSession = async () => {
+        if (session)
+            await command('DELETE', `/session/${session}`).catch(() => {});
+        session = null;
+    };
+    return {
+        name: 'webkit',
+        get version() { return version; },
+        // A context is a session of its own: a browser with no data.
+        async newContext({ width = 1280, height = 800 } = {}) {
+            await endSession();
+            const started = await retry('MiniBrowser', 3, () => command('POST', '/session', {
+                capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation', '--full-screen'] } } },
+            }));
+            const id = started.sessionId;
+            session = id;
+            version = `WebKitGTK ${started.capabilities.browserVersion}`;
+            const S = `/session/${id}`;
+            await command('POST', `${S}/timeouts`, { script: 60_000, pageLoad: 30_000 });
+            let current = await command('GET', `${S}/window`);
+            let unused = current;
+            return {
+                async open(url) {
+                    const handle = unused ?? (await command('POST', `${S}/window/new`, { type: 'tab' })).handle;
+                    unused = null;
+                    const size = { width, height };
+                    const on = async () => {
+                        if (current !== handle) {
+                            await command('POST', `${S}/window`, { handle });
+                            current = handle;
+                        }
+                    };
+                    const find = async selector => {
+                        await on();
+                        return (await command('POST', `${S}/element`, { using: 'css selector', value: selector }))[ELEMENT];
+                    };
+                    // The window's size is the viewport's plus what the window
+                    // draws around it, which can change as it goes full screen:
+                    // it is set again from what the page reports until they agree.
+                    const resize = async (w, h) => {
+                        await on();
+                        let rect = await command('POST', `${S}/window/rect`, { width: w, height: h });
+                        await poll(async () => {
+                            const [iw, ih] = await command('POST', `${S}/execute/sync`, { script: 'return [innerWidth, innerHeight]', args: [] });
+                            if (iw === w && ih === h)
+                                return true;
+                            rect = await command('POST', `${S}/window/rect`, { width: rect.width + w - iw, height: rect.height + h - ih });
+                            return false;
+                        }, { what: `a viewport of ${w} × ${h}` });
+                        Object.assign(size, { width: w, height: h });
+                    };
+                    const tab = new Tab({
+                        async run(source) {
+                            await on();
+                            const script = `const done = arguments[arguments.length - 1];
+                                Promise.resolve().then(() => ${source}).then(v => done({ ok: v }), e => done({ error: String((e && e.stack) || e) }));`;
+                            const result = await command('POST', `${S}/execute/async`, { script, args: [] });
+                            if (result.error !== undefined)
+                                throw new Error(result.error);
+                            return result.ok;
+                        },
+                        async goto(target) {
+                            await on();
+                            await command('POST', `${S}/url`, { url: target });
+                        },
+                        async reload() {
+                            await on();
+                            await command('POST', `${S}/refresh`, {});
+                        },
+                        // To the middle of the view first, as a user scrolls to
+                        // what they tap: WebDriver would leave it under the
+                        // page's sticky tab bar.
+                        async click(selector) {
+                            const element = await find(selector);
+                            await command('POST', `${S}/execute/sync`, {
+                                script: "arguments[0].scrollIntoView({ block: 'center', inline: 'center' });",
+                                args: [{ [ELEMENT]: element }],
+                            });
+                            await command('POST', `${S}/element/${element}/click`, {});
+                        },
+                        async type(selector, text) {
+                            await command('POST', `${S}/element/${await find(selector)}/value`, { text });
+                        },
+                        async key(name) {
+                            await on();
+                            const parts = name.split('+').map(k => WEBDRIVER_KEYS[k] ?? k.toLowerCase());
+                            const actions = [...parts.map(value => ({ type: 'keyDown', value })),
+                                ...[...parts].reverse().map(value => ({ type: 'keyUp', value }))];
+                            await command('POST', `${S}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+                        },
+                        resize,
+                        // WebDriver shoots the viewport: the window is made as
+                        // tall as the page for it.
+                        async screenshot(file) {
+                            const { width: w, height: h } = size;
+                            const tall = Math.min(4000, await tab.evaluate(() => document.documentElement.scrollHeight));
+                            if (tall > h)
+                                await resize(w, tall);
+                            await on();
+                            fs.writeFileSync(file, Buffer.from(await command('GET', `${S}/screenshot`), 'base64'));
+                            if (tall > h)
+                                await resize(w, h);
+                        },
+                        async close() {
+                            await on();
+                            await command('DELETE', `${S}/window`);
+                            current = null;
+                        },
+                    });
+                    await resize(width, height);
+                    await tab.goto(url);
+                    return tab;
+                },
+                async close() {
+                    if (session === id)
+                        await endSession();
+                },
+            };
+        },
+        async close() {
+            await endSession();
+            await stopProcess(driver.child);
+            await xvfb.stop();
+            fs.rmSync(home, { recursive: true, force: true });
+        },
+    };
+}
+
+export function launchEngine(name = engineName) {
+    return { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[name]();
+}
