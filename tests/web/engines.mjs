@@ -492,3 +492,28 @@ async function launchWebKit() {
 export function launchEngine(name = engineName) {
     return { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[name]();
 }
+
+// What MiniBrowser, run as a user runs it (no automation, whose sessions
+// have no console channel), writes of the console of `url`, until `done()`
+// says the page has gone as far as wanted.
+export async function miniBrowserConsole(url, done, { timeout = 30_000 } = {}) {
+    return retry('MiniBrowser', 2, async () => {
+        const xvfb = await startXvfb();
+        const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-minibrowser-'));
+        const browser = spawn(MINIBROWSER, ['--enable-write-console-messages-to-stdout=true', url],
+            { stdio: ['ignore', 'pipe', 'pipe'], env: webkitEnvironment(xvfb.display, home) });
+        let output = '';
+        browser.stdout.on('data', data => { output += data; });
+        browser.stderr.on('data', data => { output += data; });
+        try {
+            await poll(() => browser.exitCode !== null || done(), { timeout, what: `MiniBrowser to load ${url}` });
+            if (browser.exitCode !== null)
+                throw new Error(`MiniBrowser exited (${browser.exitCode}): ${output}`);
+        } finally {
+            await stopProcess(browser);
+            await xvfb.stop();
+            fs.rmSync(home, { recursive: true, force: true });
+        }
+        return output.split('\n').filter(line => line.startsWith('CONSOLE'));
+    });
+}
