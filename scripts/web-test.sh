@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# Builds the web app and runs every web test headless in Debian's Chromium,
-# driven by playwright-core (npm ci installs the pinned packages): the
-# closing texts against the native logic's, the pages' behaviour, phone
-# sizes, offline use and updates, storage, the clipboard and axe-core.
-# Screenshots land in build-web/screenshots/.
+# Builds the web app and runs every web test headless: the pages' behaviour
+# (the closing texts against the native logic's, kind rules, Limpar, MAC,
+# paste, Copiar, storage, the policy, phone sizes, offline use and updates)
+# in each of the engines phones run, Chromium, Firefox ESR and WebKitGTK, one
+# after the other; what only Chromium can show (installability, touch,
+# the accessibility tree, axe-core, an emulated position) and the tests
+# without a browser, once. Driven by playwright-core, puppeteer-core and
+# WebKitWebDriver (npm ci installs the pinned packages).
+#   scripts/web-test.sh            every test, every engine
+#   scripts/web-test.sh firefox    the pages' behaviour in one engine
+# Screenshots land in build-web/screenshots/<engine>/.
 set -euo pipefail
 root=$(realpath "$(dirname "$0")/..")
-EXTRA_PACKAGES=chromium "$root/scripts/web-build.sh" >/dev/null
+engines=(chromium firefox webkit)
+if (($#)); then
+    [[ " ${engines[*]} " == *" $1 "* ]] || { echo "usage: $0 [${engines[*]// /|}]" >&2; exit 2; }
+    engines=("$1")
+fi
+EXTRA_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb xauth" "$root/scripts/web-build.sh" >/dev/null
 cd "$root"
 npm ci --no-audit --no-fund --loglevel=error
 # The native side of the closing texts' table.
 cmake -S tests/web/native -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/native --parallel 2 >/dev/null
+
+# The tests that drive the engine QUINTARO_ENGINE names, and the rest.
+mapfile -t each_engine < <(grep -l "from './engines.mjs'" tests/web/*.test.mjs)
+mapfile -t once < <(grep -L "from './engines.mjs'" tests/web/*.test.mjs)
 # Every test and hook sets its own timeout.
-node --test tests/web/*.test.mjs
+for engine in "${engines[@]}"; do
+    echo "== web tests in $engine"
+    QUINTARO_ENGINE=$engine node --test "${each_engine[@]}"
+done
+if (($# == 0)); then
+    echo "== web tests in Chromium alone, and without a browser"
+    node --test "${once[@]}"
+fi

@@ -30,7 +30,7 @@ async function violations(page) {
 }
 
 for (const [name, options] of [['phone 360x740', phones[0].options], ['wide screen', { viewport: { width: 1280, height: 800 } }]]) {
-    test(`${name}: no violation on any page, filled or empty, nor in the dialog`, { timeout: 60_000 }, async () => {
+    test(`Chromium only, ${name}: no violation on any page, filled or empty, nor in the dialog`, { timeout: 60_000 }, async () => {
         const context = await newContext(browser, options);
         const page = await openApp(context, server.origin);
         for (const tab of ['FTTH', 'PAC', 'RÁDIO', 'MAC']) {

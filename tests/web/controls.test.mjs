@@ -65,7 +65,7 @@ const PAGES = [
     ] },
 ];
 
-test('each page holds the desktop\'s controls, by id, role and name, and nothing else', { timeout: 30_000 }, async () => {
+test('Chromium only (its accessibility tree): each page holds the desktop\'s controls, by id, role and name, and nothing else', { timeout: 30_000 }, async () => {
     assert.equal(await page.getAttribute('html', 'lang'), 'pt-BR');
     for (const { tab, pageId, controls } of PAGES) {
         const tabButton = page.getByRole('tab', { name: tab, exact: true });
@@ -81,7 +81,7 @@ test('each page holds the desktop\'s controls, by id, role and name, and nothing
     }
 });
 
-test('every field keeps what is typed: no autocorrection, capitals, completion or spelling; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
+test('Chromium only: every field keeps what is typed: no autocorrection, capitals, completion or spelling; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
     const fields = await page.locator('input[type="text"]').evaluateAll(all => all.map(input => ({
         id: input.id,
         field: input.dataset.field ?? null,
@@ -107,7 +107,7 @@ test('every field keeps what is typed: no autocorrection, capitals, completion o
     assert.equal(await light.inputValue(), '-19,5 dBm?');
 });
 
-test('the arrow keys move between the tabs, round the ends', { timeout: 30_000 }, async () => {
+test('Chromium only: the arrow keys move between the tabs, round the ends', { timeout: 30_000 }, async () => {
     const tab = name => page.getByRole('tab', { name, exact: true });
     await tab('FTTH').click();
     await tab('FTTH').press('ArrowRight');

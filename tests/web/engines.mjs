@@ -58,12 +58,16 @@ async function retry(what, attempts, start) {
     }
 }
 
-// The page's own report of what went wrong after it was ready: uncaught
+// Once the page is ready, its own report of what goes wrong after: uncaught
 // errors, rejections nobody handled, and the policy's refusals. WebKit's
 // driver has no console channel, so every engine reports through this.
-function installCollector() {
+// One look both checks and installs, so that a page reloading itself in
+// between (as an update does) is simply looked at again.
+function watchWhenReady() {
+    if (!('ready' in document.documentElement.dataset))
+        return false;
     if (window.quintaroErrors)
-        return;
+        return true;
     window.quintaroErrors = [];
     window.addEventListener('error', event => {
         if (event instanceof ErrorEvent)
@@ -72,6 +76,7 @@ function installCollector() {
     window.addEventListener('unhandledrejection', event => window.quintaroErrors.push(`rejection: ${event.reason}`));
     document.addEventListener('securitypolicyviolation', event =>
         window.quintaroErrors.push(`policy: ${event.effectiveDirective} refused ${event.blockedURI}`));
+    return true;
 }
 
 // What each engine's part gives: run(source) evaluates an expression that
@@ -94,9 +99,8 @@ class Tab {
     }
 
     async ready() {
-        await poll(() => this.evaluate(() => 'ready' in document.documentElement.dataset).catch(() => false),
+        await poll(() => this.evaluate(watchWhenReady).catch(() => false),
             { timeout: 20_000, what: 'the page to be ready' });
-        await this.evaluate(installCollector);
     }
 
     async keepErrors() {

@@ -3,7 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, site, startServer, toPage } from './harness.mjs';
+import { engineName, launchEngine } from './engines.mjs';
+import { site, startServer } from './harness.mjs';
 import { nativeLines } from './native.mjs';
 
 const KINDS = {
@@ -36,27 +37,26 @@ function casesFor(tab, kind, fields) {
     ].map(c => ({ ...c, tab, kind }));
 }
 
-let browser, server, page;
+let engine, server, browserTab;
 
 before(async () => {
-    browser = await launch();
+    engine = await launchEngine();
     server = await startServer(site);
-    page = await openApp(await newContext(browser), server.origin);
-}, { timeout: 60_000 });
+    browserTab = await (await engine.newContext()).open(server.origin);
+}, { timeout: 120_000 });
 
 after(async () => {
-    await browser?.close();
+    await engine?.close();
     await server?.stop();
 }, { timeout: 60_000 });
 
 // Selects the kind, types each field the kind leaves enabled, presses Baixa
 // and reads the box; returns the fields typed and the box's text.
-async function throughPage(c) {
-    const result = await page.evaluate(([pageId, kind, json]) => {
+function throughPage(c) {
+    return browserTab.evaluate((pageId, kind, wanted) => {
         const pageElement = document.getElementById(pageId);
         document.querySelector(`[aria-controls="${pageId}"]`).click();
         pageElement.querySelector(`input[type="radio"][value="${kind}"]`).click();
-        const wanted = JSON.parse(json);
         const typed = {};
         for (const input of pageElement.querySelectorAll('input[data-field]')) {
             input.value = input.disabled ? '' : (wanted[input.dataset.field] ?? '');
@@ -65,15 +65,14 @@ async function throughPage(c) {
                 typed[input.dataset.field] = input.value;
         }
         pageElement.querySelector('[data-action="baixa"]').click();
-        return JSON.stringify({ typed, box: pageElement.querySelector('.closing').value });
-    }, [PAGES[c.tab], c.kind, toPage(c.fields)]);
-    return JSON.parse(result);
+        return { typed, box: pageElement.querySelector('.closing').value };
+    }, PAGES[c.tab], c.kind, c.fields);
 }
 
-test('the page and the native logic write the same closing texts', { timeout: 300_000 }, async () => {
+test(`${engineName}: the page and the native logic write the same closing texts`, { timeout: 300_000 }, async () => {
     const fieldsOf = {};
     for (const [tab, pageId] of Object.entries(PAGES))
-        fieldsOf[tab] = await page.$$eval(`#${pageId} input[data-field]`, inputs => inputs.map(i => i.dataset.field));
+        fieldsOf[tab] = await browserTab.evaluate(id => [...document.querySelectorAll(`#${id} input[data-field]`)].map(i => i.dataset.field), pageId);
     const cases = Object.entries(KINDS).flatMap(([tab, kinds]) =>
         kinds.flatMap(kind => casesFor(tab, kind, fieldsOf[tab])));
 

@@ -1,7 +1,8 @@
 // Installable, offline, and updated whole: Chromium finds the app
 // installable; after one visit it works with the network gone; once a new
 // version is published, the next start runs it whole, with no file of the
-// old one left.
+// old one left. In the engine QUINTARO_ENGINE names; installability is
+// Chromium's report alone.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -10,33 +11,35 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, launchWithProfile, newContext, openApp, root, site, startServer, waitReady } from './harness.mjs';
+import { engineName, launchEngine, poll } from './engines.mjs';
+import { launchWithProfile, openApp, root, site, startServer } from './harness.mjs';
 
-let browser, scratch;
+let engine, scratch;
 
 before(async () => {
-    browser = await launch();
+    engine = await launchEngine();
     scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-web-'));
 }, { timeout: 60_000 });
 
 after(async () => {
-    await browser?.close();
+    await engine?.close();
     fs.rmSync(scratch, { recursive: true, force: true });
 }, { timeout: 60_000 });
 
-const controlled = page => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+const controlled = tab => tab.waitFor(() => navigator.serviceWorker.controller !== null);
 
-async function baixaWorks(page) {
-    await page.locator('#edtTecnico').fill('Sem rede');
-    await page.locator('#btnBaixa').click();
-    assert.equal((await page.inputValue('#memBaixa')).split('\n')[1], 'Responsável: Sem rede');
+async function baixaWorks(tab) {
+    await tab.fill('#edtTecnico', 'Sem rede');
+    await tab.click('#btnBaixa');
+    assert.equal((await tab.value('#memBaixa')).split('\n')[1], 'Responsável: Sem rede');
 }
 
-test('Chromium finds the app installable, with its name, language and icons', { timeout: 30_000 }, async () => {
+test('Chromium only (its own report): the app is installable, with its name, language and icons',
+    { timeout: 30_000, skip: engineName !== 'chromium' && 'Chromium alone reports installability' }, async () => {
     const server = await startServer(site);
     const context = await launchWithProfile(path.join(scratch, 'profile'));
     const page = await openApp(context, server.origin);
-    await controlled(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     const session = await context.newCDPSession(page);
     const { errors } = await session.send('Page.getAppManifest');
     assert.deepEqual(errors, []);
@@ -59,18 +62,18 @@ test('Chromium finds the app installable, with its name, language and icons', { 
     await server.stop();
 });
 
-test('after one visit the app opens and works with the network gone', { timeout: 60_000 }, async () => {
+// The server stopped, as a phone out of reach of any network: nothing
+// answers the page's address.
+test(`${engineName}: after one visit the app opens and works with the network gone`, { timeout: 60_000 }, async () => {
     const server = await startServer(site);
-    const context = await newContext(browser);
-    const page = await openApp(context, server.origin);
-    await controlled(page);
+    const context = await engine.newContext();
+    const tab = await context.open(server.origin);
+    await controlled(tab);
     await server.stop();
-    await context.setOffline(true);
 
-    await page.reload();
-    await waitReady(page);
-    await baixaWorks(page);
-    const another = await openApp(context, server.origin);
+    await tab.reload();
+    await baixaWorks(tab);
+    const another = await context.open(server.origin);
     await baixaWorks(another);
     await context.close();
 });
@@ -103,37 +106,30 @@ function nextVersion() {
     return { next, cache };
 }
 
-// Polls across the reloads of an update until the page runs `version`.
-async function waitForVersion(page, version) {
-    const deadline = Date.now() + 20_000;
-    for (;;) {
-        try {
-            await page.waitForFunction(wanted => 'ready' in document.documentElement.dataset
-                && document.querySelector('meta[name="quintaro-version"]').content === wanted, version, { timeout: 2_000 });
-            return;
-        } catch (error) {
-            if (Date.now() > deadline)
-                throw error;
-        }
-    }
+// Polls across the reloads of an update until the page runs `version`; a
+// look that lands in the middle of a reload fails and is tried again.
+function waitForVersion(tab, version) {
+    return poll(() => tab.evaluate(wanted => 'ready' in document.documentElement.dataset
+        && document.querySelector('meta[name="quintaro-version"]').content === wanted, version).catch(() => false),
+    { timeout: 20_000, what: `version ${version}` });
 }
 
-test('a new version published is what the next start runs, whole, and the old cache goes', { timeout: 90_000 }, async () => {
+test(`${engineName}: a new version published is what the next start runs, whole, and the old cache goes`, { timeout: 90_000 }, async () => {
     const { next, cache } = nextVersion();
     const server = await startServer(site);
-    const context = await newContext(browser);
-    const first = await openApp(context, server.origin);
+    const context = await engine.newContext();
+    const first = await context.open(server.origin);
     await controlled(first);
-    assert.equal(await first.getAttribute('meta[name="quintaro-version"]', 'content'), '1.0.0');
-    await first.close();
+    assert.equal(await first.evaluate(() => document.querySelector('meta[name="quintaro-version"]').content), '1.0.0');
 
     server.root = next;
-    const page = await context.newPage();
-    await page.goto(server.origin);
-    await waitForVersion(page, '1.0.1');
-    await baixaWorks(page);
+    // Opened before the first closes: a browser keeps a window open.
+    const tab = await context.open(server.origin);
+    await first.close();
+    await waitForVersion(tab, '1.0.1');
+    await baixaWorks(tab);
 
-    const running = await page.evaluate(async () => ({
+    const running = await tab.evaluate(async () => ({
         scripts: [...(globalThis.quintaroNext ?? [])].sort(),
         style: getComputedStyle(document.documentElement).getPropertyValue('--quintaro-next').trim(),
         caches: await caches.keys(),
@@ -147,7 +143,7 @@ test('a new version published is what the next start runs, whole, and the old ca
     assert.ok(running.caches[0].endsWith(` ${cache}`), running.caches[0]);
 
     // Every file kept is the new version's, byte for byte.
-    const kept = await page.evaluate(async () => {
+    const kept = await tab.evaluate(async () => {
         const store = await caches.open((await caches.keys())[0]);
         const files = {};
         for (const request of await store.keys()) {

@@ -1,26 +1,29 @@
-// The page on phones (360 × 740 and 412 × 915, touch): nothing scrolls
-// sideways, every target is at least 48 px square and all text at least
-// 16 px, on every tab and in the dialog; screenshots of each, to look at.
-// On a wide screen the closing box stands beside the fields.
+// The page on phones (360 × 740 and 412 × 915): nothing scrolls sideways,
+// every target is at least 48 px square and all text at least 16 px, on
+// every tab and in the dialog; screenshots of each, to look at. On a wide
+// screen the closing box stands beside the fields. In the engine
+// QUINTARO_ENGINE names; Chromium alone emulates a touch screen.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, phones, screenshots, site, startServer } from './harness.mjs';
+import { engineName, launchEngine } from './engines.mjs';
+import { screenshots, site, startServer } from './harness.mjs';
 
-let browser, server;
+let engine, server;
 
 before(async () => {
-    browser = await launch();
+    engine = await launchEngine();
     server = await startServer(site);
-    fs.mkdirSync(screenshots, { recursive: true });
-}, { timeout: 60_000 });
+}, { timeout: 120_000 });
 
 after(async () => {
-    await browser?.close();
+    await engine?.close();
     await server?.stop();
 }, { timeout: 60_000 });
+
+const PHONES = [{ width: 360, height: 740 }, { width: 412, height: 915 }];
+const shot = name => path.join(screenshots, engineName, `${name}.png`);
 
 const TABS = [
     { caption: 'FTTH', file: 'ftth', pageId: 'pgFTTH' },
@@ -46,71 +49,81 @@ function measure() {
     return { small, smallText, clipped, sideways: document.documentElement.scrollWidth - window.innerWidth };
 }
 
-for (const phone of phones) {
-    test(`phone ${phone.name}: one column, 48 px targets, 16 px text, no sideways scrolling`, { timeout: 60_000 }, async () => {
-        const context = await newContext(browser, phone.options);
-        const page = await openApp(context, server.origin);
-        for (const tab of TABS) {
-            await page.getByRole('tab', { name: tab.caption, exact: true }).tap();
-            const panel = page.locator(`#${tab.pageId}`);
-            if (tab.pageId === 'pgMAC') {
-                await panel.getByRole('textbox', { name: 'MAC ANM:' }).fill('00-1A-2B-3C-4D-5E');
-                await panel.getByRole('button', { name: 'Trocar' }).tap();
+for (const phone of PHONES) {
+    const size = `${phone.width}x${phone.height}`;
+    test(`${engineName}: phone ${size}: one column, 48 px targets, 16 px text, no sideways scrolling`, { timeout: 60_000 }, async () => {
+        const context = await engine.newContext({ ...phone, touch: true });
+        const tab = await context.open(server.origin);
+        for (const page of TABS) {
+            const on = selector => `#${page.pageId} ${selector}`;
+            await tab.click(`#tab-${page.pageId}`);
+            if (page.pageId === 'pgMAC') {
+                await tab.fill('#edtMAC1', '00-1A-2B-3C-4D-5E');
+                await tab.click('#btnTrocar');
             } else {
-                await panel.getByRole('textbox', { name: 'Técnico Responsável:' }).fill('Maria Aparecida dos Santos');
+                await tab.fill(on('[data-field="Tecnico"]'), 'Maria Aparecida dos Santos');
                 // A long run without blanks must wrap, not widen the page.
-                await panel.getByRole('textbox', { name: 'Observações:' }).fill('cabo-drop-substituído'.repeat(40));
-                await panel.getByRole('button', { name: 'Baixa' }).tap();
+                await tab.fill(on('[data-field="Obs"]'), 'cabo-drop-substituído'.repeat(40));
+                await tab.click(on('[data-action="baixa"]'));
             }
-            const found = await page.evaluate(measure);
-            assert.deepEqual(found, { small: [], smallText: [], clipped: [], sideways: 0 }, `${phone.name} ${tab.caption}`);
-            if (tab.pageId !== 'pgMAC') {
+            const found = await tab.evaluate(measure);
+            assert.deepEqual(found, { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} ${page.caption}`);
+            if (page.pageId !== 'pgMAC') {
                 // One column: each field spans the page's width.
-                const boxes = await panel.locator('input[type="text"]').evaluateAll(all => all.map(i => i.getBoundingClientRect().left));
-                assert.equal(new Set(boxes.map(Math.round)).size <= 2, true, `${tab.caption}: fields in one column`);
+                const lefts = await tab.evaluate(id => [...document.querySelectorAll(`#${id} input[type="text"]`)]
+                    .map(i => Math.round(i.getBoundingClientRect().left)), page.pageId);
+                assert.equal(new Set(lefts).size <= 2, true, `${page.caption}: fields in one column`);
             }
-            await page.evaluate(() => window.scrollTo(0, 0));
-            await page.screenshot({ path: path.join(screenshots, `${phone.name}-${tab.file}.png`), fullPage: true });
+            await tab.evaluate(() => window.scrollTo(0, 0));
+            await tab.screenshot(shot(`${size}-${page.file}`));
         }
-        await page.getByRole('tab', { name: 'FTTH', exact: true }).tap();
-        await page.locator('#pgFTTH').getByRole('button', { name: 'Limpar Campos' }).tap();
-        await page.getByRole('dialog').waitFor({ state: 'visible' });
-        assert.deepEqual(await page.evaluate(measure), { small: [], smallText: [], clipped: [], sideways: 0 }, `${phone.name} dialog`);
-        await page.screenshot({ path: path.join(screenshots, `${phone.name}-dialog.png`) });
+        await tab.click('#tab-pgFTTH');
+        await tab.click('#pgFTTH [data-action="limpar"]');
+        await tab.waitFor(() => document.querySelector('dialog').open);
+        assert.deepEqual(await tab.evaluate(measure), { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} dialog`);
+        await tab.screenshot(shot(`${size}-dialog`));
         await context.close();
     });
 }
 
-test('wide screen: the fields on the left, the closing box on the right', { timeout: 30_000 }, async () => {
-    const context = await newContext(browser, { viewport: { width: 1280, height: 800 } });
-    const page = await openApp(context, server.origin);
-    const fieldBox = await page.locator('#edtTecnico').boundingBox();
-    const closingBox = await page.locator('#memBaixa').boundingBox();
+test(`${engineName}: wide screen: the fields on the left, the closing box on the right`, { timeout: 30_000 }, async () => {
+    const context = await engine.newContext({ width: 1280, height: 800 });
+    const tab = await context.open(server.origin);
+    const [fieldBox, closingBox] = await tab.evaluate(() => ['edtTecnico', 'memBaixa'].map(id => {
+        const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
+        return { x, y, width, height };
+    }));
     assert.ok(closingBox.x >= fieldBox.x + fieldBox.width, 'the box is right of the fields');
     assert.ok(closingBox.y < fieldBox.y + fieldBox.height, 'the box starts beside the first fields');
-    await page.screenshot({ path: path.join(screenshots, 'wide-ftth.png') });
+    await tab.screenshot(shot('wide-ftth'));
     await context.close();
 });
 
-test('a browser without CSS field-sizing still shows every line of the box', { timeout: 30_000 }, async () => {
-    const context = await newContext(browser, phones[1].options);
-    // Safari's case: the property unknown, the box as tall as its CSS says.
-    await context.addInitScript(() => {
-        const supports = CSS.supports.bind(CSS);
-        CSS.supports = (...args) => (String(args[0]).includes('field-sizing') ? false : supports(...args));
+// Safari's case: the property unknown, the box as tall as its CSS says.
+// WebKitGTK lacks it as Safari does; elsewhere the page is made to.
+function withoutFieldSizing() {
+    const supports = CSS.supports.bind(CSS);
+    CSS.supports = (...args) => (String(args[0]).includes('field-sizing') ? false : supports(...args));
+}
+
+test(`${engineName}: a browser without CSS field-sizing still shows every line of the box`, { timeout: 30_000 }, async () => {
+    const context = await engine.newContext({ ...PHONES[1], beforeLoad: withoutFieldSizing });
+    const tab = await context.open(server.origin);
+    assert.equal(await tab.evaluate(() => CSS.supports('field-sizing', 'content')), false);
+    await tab.evaluate(() => document.querySelectorAll('.closing').forEach(box => { box.style.fieldSizing = 'fixed'; }));
+    await tab.fill('#edtObs', 'palavra '.repeat(400));
+    await tab.click('#btnBaixa');
+    const fits = () => tab.evaluate(() => {
+        const box = document.getElementById('memBaixa');
+        return box.scrollHeight <= box.clientHeight && box.clientHeight > 400;
     });
-    const page = await openApp(context, server.origin);
-    await page.locator('.closing').evaluateAll(boxes => boxes.forEach(box => { box.style.fieldSizing = 'fixed'; }));
-    await page.locator('#edtObs').fill('palavra '.repeat(400));
-    await page.locator('#btnBaixa').click();
-    const box = page.locator('#memBaixa');
-    const fits = () => box.evaluate(b => b.scrollHeight <= b.clientHeight && b.clientHeight > 400);
     assert.ok(await fits(), 'after Baixa');
-    // Narrower, the lines wrap more and need more height.
-    await page.setViewportSize(phones[0].viewport);
-    await page.waitForFunction(() => {
-        const b = document.getElementById('memBaixa');
-        return b.scrollHeight <= b.clientHeight;
+    // Narrower, as a phone turned or a smaller one: the lines wrap more
+    // and need more height.
+    await tab.resize(PHONES[0].width, PHONES[0].height);
+    await tab.waitFor(() => {
+        const box = document.getElementById('memBaixa');
+        return box.scrollHeight <= box.clientHeight;
     });
     await context.close();
 });

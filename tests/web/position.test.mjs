@@ -102,7 +102,7 @@ test('in Chromium, permission refused: Usar GPS says so and typing still works',
     }
 });
 
-test('Usar GPS is enabled exactly when Latitude and Longitude are, and follows the kind', { timeout: 60_000 }, async () => {
+test('in Chromium: Usar GPS is enabled exactly when Latitude and Longitude are, and follows the kind', { timeout: 60_000 }, async () => {
     const { context, page } = await openWithPosition(null);
     try {
         for (const p of PAGES) {
@@ -148,7 +148,7 @@ async function openHeld() {
     return { context, page: await openApp(context, server.origin) };
 }
 
-test('with a stand-in for the receiver: one fresh, precise request with a 30 s limit; Cancelar stops waiting and a later answer changes nothing', { timeout: 60_000 }, async () => {
+test('in Chromium with a stand-in for the receiver: one fresh, precise request with a 30 s limit; Cancelar stops waiting and a later answer changes nothing', { timeout: 60_000 }, async () => {
     const p = PAGES[0];
     const { context, page } = await openHeld();
     try {
@@ -172,7 +172,7 @@ test('with a stand-in for the receiver: one fresh, precise request with a 30 s l
     }
 });
 
-test('with a stand-in for the receiver: no position in time, or none available, says so; a kind without coordinates ends the wait', { timeout: 60_000 }, async () => {
+test('in Chromium with a stand-in for the receiver: no position in time, or none available, says so; a kind without coordinates ends the wait', { timeout: 60_000 }, async () => {
     const p = PAGES[2];
     const { context, page } = await openHeld();
     try {
@@ -192,7 +192,7 @@ test('with a stand-in for the receiver: no position in time, or none available, 
     }
 });
 
-test('a browser without geolocation: Usar GPS says so', { timeout: 60_000 }, async () => {
+test('in Chromium, as a browser without geolocation: Usar GPS says so', { timeout: 60_000 }, async () => {
     const context = await newContext(browser);
     await context.addInitScript(() => { delete Navigator.prototype.geolocation; });
     try {

@@ -1,127 +1,87 @@
 // The page's state lives in the tab's session storage only: a reload brings
 // everything back, another tab starts empty, nothing is kept elsewhere, and
-// nothing is asked of any other origin.
+// a session raises no error; in the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, site, startServer, toPage, waitReady } from './harness.mjs';
+import { engineName, launchEngine } from './engines.mjs';
+import { site, startServer } from './harness.mjs';
 import { fillPage, pageState } from './page-state.mjs';
 
-let browser, server;
+let engine, server;
 
 before(async () => {
-    browser = await launch();
+    engine = await launchEngine();
     server = await startServer(site);
-}, { timeout: 60_000 });
+}, { timeout: 120_000 });
 
 after(async () => {
-    await browser?.close();
+    await engine?.close();
     await server?.stop();
 }, { timeout: 60_000 });
 
 // A page of every kind of state: texts (odd ones too), kinds, disabled
 // fields, closing texts, the MAC page, and a tab other than the first shown.
-async function useEveryPage(page) {
-    await fillPage(page, 'pgFTTH');
-    await page.locator('#edtObs').evaluate((input, json) => {
-        input.value = JSON.parse(json);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-    }, toPage('😀 \uD800 fim\u2028'));
-    await page.locator('#btnBaixa').click();
-    await page.getByRole('tab', { name: 'PAC', exact: true }).click();
-    await fillPage(page, 'pgPAC');
-    await page.locator('#rdbCanc2').check();
-    await page.locator('#btnBaixa2').click();
-    await page.getByRole('tab', { name: 'RÁDIO', exact: true }).click();
-    await page.locator('#rdbManu3').check();
-    await fillPage(page, 'pgRADIO');
-    await page.getByRole('tab', { name: 'MAC', exact: true }).click();
-    await page.locator('#edtMAC1').fill('aa-bb');
-    await page.locator('#btnTrocar').click();
-    await page.locator('#edtMAC1').fill('aa-bb-cc');
-    await page.getByRole('tab', { name: 'RÁDIO', exact: true }).click();
+async function useEveryPage(tab) {
+    await fillPage(tab, 'pgFTTH');
+    await tab.fill('#edtObs', '😀 \uD800 fim\u2028');
+    await tab.click('#btnBaixa');
+    await tab.click('#tab-pgPAC');
+    await fillPage(tab, 'pgPAC');
+    await tab.click('label:has(> #rdbCanc2)');
+    await tab.click('#btnBaixa2');
+    await tab.click('#tab-pgRADIO');
+    await tab.click('label:has(> #rdbManu3)');
+    await fillPage(tab, 'pgRADIO');
+    await tab.click('#tab-pgMAC');
+    await tab.type('#edtMAC1', 'aa-bb');
+    await tab.click('#btnTrocar');
+    await tab.type('#edtMAC1', 'aa-bb-cc');
+    await tab.click('#tab-pgRADIO');
 }
 
-test('a reload brings back the whole page; another tab starts empty; nothing kept but in session storage', { timeout: 60_000 }, async () => {
-    const context = await newContext(browser);
-    const page = await openApp(context, server.origin);
-    const empty = await pageState(page);
-    await useEveryPage(page);
-    const used = await pageState(page);
+test(`${engineName}: a reload brings back the whole page; another tab starts empty; nothing kept but in session storage; no error on the way`, { timeout: 90_000 }, async () => {
+    const context = await engine.newContext({ width: 412, height: 915 });
+    const tab = await context.open(server.origin);
+    const empty = await pageState(tab);
+    await useEveryPage(tab);
+    const used = await pageState(tab);
     assert.notDeepEqual(used, empty);
     assert.equal(used.shown, 'pgRADIO');
     assert.equal(used.edtObs.value, '😀 \uD800 fim\u2028');
 
-    await page.reload();
-    await waitReady(page);
-    assert.deepEqual(await pageState(page), used);
+    await tab.reload();
+    assert.deepEqual(await pageState(tab), used);
+    // The worker is installed and its files fetched by now.
+    await tab.waitFor(() => navigator.serviceWorker.controller !== null);
 
-    const other = await openApp(context, server.origin);
+    const other = await context.open(server.origin);
     assert.deepEqual(await pageState(other), empty);
 
-    const kept = await page.evaluate(async () => ({
+    const kept = await tab.evaluate(async () => ({
         session: Object.keys(sessionStorage),
         local: localStorage.length,
         cookies: document.cookie,
         databases: (await indexedDB.databases()).length,
     }));
     assert.deepEqual(kept, { session: ['quintaro'], local: 0, cookies: '', databases: 0 });
+    // The page's own files passed its policy, and nothing failed on the way.
+    assert.deepEqual(await tab.errors(), []);
+    assert.deepEqual(await other.errors(), []);
     await context.close();
 });
 
-test('every request goes to the page\'s own origin, and the page may ask no other', { timeout: 60_000 }, async () => {
-    const context = await newContext(browser);
-    const requests = [];
-    const problems = [];
-    context.on('request', request => requests.push(request.url()));
-    context.on('page', page => {
-        page.on('pageerror', error => problems.push(error.message));
-        page.on('console', message => message.type() === 'error' && problems.push(message.text()));
-    });
-    const page = await openApp(context, server.origin);
-    await useEveryPage(page);
-    await page.reload();
-    await waitReady(page);
-    // The service worker is installed and its files fetched by now.
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    assert.ok(requests.length > 0);
-    for (const url of requests)
-        assert.equal(new URL(url).origin, server.origin, url);
-    // The page's own files pass its policy, and nothing failed on the way.
-    assert.deepEqual(problems, []);
-
-    // The page's policy refuses anything else: a request elsewhere, a
-    // script written into the page.
-    const refused = await page.evaluate(async () => {
-        window.violations = new Set();
-        document.addEventListener('securitypolicyviolation', event => window.violations.add(event.violatedDirective));
-        const elsewhere = await fetch('http://127.0.0.2:9/').then(() => 'sent', () => 'refused');
-        const script = document.createElement('script');
-        script.textContent = 'window.injected = true;';
-        document.head.append(script);
-        const image = new Image();
-        const imageLoaded = new Promise(resolve => { image.onload = () => resolve('loaded'); image.onerror = () => resolve('refused'); });
-        image.src = 'http://127.0.0.2:9/x.png';
-        return { elsewhere, injected: window.injected === true, image: await imageLoaded };
-    });
-    assert.deepEqual(refused, { elsewhere: 'refused', injected: false, image: 'refused' });
-    // Each refusal is reported as the policy's, not as a failed connection.
-    await page.waitForFunction(() => ['connect-src', 'script-src-elem', 'img-src'].every(d => window.violations.has(d)));
-    await context.close();
-});
-
-test('when the storage refuses a change, a reload starts empty rather than with an older state', { timeout: 30_000 }, async () => {
-    const context = await newContext(browser);
-    const page = await openApp(context, server.origin);
-    const empty = await pageState(page);
-    await page.locator('#edtTecnico').fill('primeiro');
-    await page.evaluate(() => {
+test(`${engineName}: when the storage refuses a change, a reload starts empty rather than with an older state`, { timeout: 60_000 }, async () => {
+    const context = await engine.newContext();
+    const tab = await context.open(server.origin);
+    const empty = await pageState(tab);
+    await tab.type('#edtTecnico', 'primeiro');
+    await tab.evaluate(() => {
         Storage.prototype.setItem = () => { throw new DOMException('cheio', 'QuotaExceededError'); };
     });
-    await page.locator('#edtTecnico').fill('segundo');
-    await page.reload();
-    await waitReady(page);
-    assert.deepEqual(await pageState(page), empty);
+    await tab.type('#edtTecnico', 'segundo');
+    await tab.reload();
+    assert.deepEqual(await pageState(tab), empty);
     await context.close();
 });
 
@@ -192,27 +152,21 @@ const STORED = [
     },
 ];
 
-test('a reload takes the enabled fields from the kind\'s rules, and from a stored state of any shape keeps only what is sound', { timeout: 60_000 }, async () => {
-    const context = await newContext(browser);
-    const problems = [];
-    context.on('page', page => {
-        page.on('pageerror', error => problems.push(error.message));
-        page.on('console', message => message.type() === 'error' && problems.push(message.text()));
-    });
-    const page = await openApp(context, server.origin);
-    const empty = await pageState(page);
+test(`${engineName}: a reload takes the enabled fields from the kind's rules, and from a stored state of any shape keeps only what is sound`, { timeout: 120_000 }, async () => {
+    const context = await engine.newContext();
+    const tab = await context.open(server.origin);
+    const empty = await pageState(tab);
     for (const c of STORED) {
-        await page.evaluate(raw => sessionStorage.setItem('quintaro', raw), c.raw ?? JSON.stringify(c.stored));
-        await page.reload();
-        await waitReady(page);
-        assert.deepEqual(await pageState(page), { ...empty, ...c.shows }, c.name);
-        assert.deepEqual(problems, [], c.name);
+        await tab.evaluate(raw => sessionStorage.setItem('quintaro', raw), c.raw ?? JSON.stringify(c.stored));
+        await tab.reload();
+        assert.deepEqual(await pageState(tab), { ...empty, ...c.shows }, c.name);
+        assert.deepEqual(await tab.errors(), [], c.name);
 
         // The page works on from there.
-        await page.getByRole('tab', { name: 'FTTH', exact: true }).click();
-        await page.locator('#edtTecnico').fill('Depois');
-        await page.locator('#btnBaixa').click();
-        assert.equal((await page.inputValue('#memBaixa')).split('\n')[1], 'Responsável: Depois', c.name);
+        await tab.click('#tab-pgFTTH');
+        await tab.fill('#edtTecnico', 'Depois');
+        await tab.click('#btnBaixa');
+        assert.equal((await tab.value('#memBaixa')).split('\n')[1], 'Responsável: Depois', c.name);
     }
     await context.close();
 });
