@@ -191,17 +191,17 @@ const textOr = (value, otherwise) => (typeof value === 'string' ? value : otherw
 const storedText = value => textOr(isObject(value) ? value.text : value, '');
 
 // Puts back what a snapshot holds. The storage may hold anything (another
-// version's state, one edited or cut short): whatever is not what a
-// snapshot holds leaves that part as the page starts.
-function restore(state) {
-    if (!isObject(state))
-        return;
+// version's state, one edited or cut short, nothing): whatever is not what a
+// snapshot holds starts as the page does. Every control is set, since a
+// browser may have put back on its own what a control held before the
+// reload (Firefox does with a kind).
+function restore(found) {
+    const state = isObject(found) ? found : {};
     const saved = isObject(state.pages) ? state.pages : {};
     for (const page of servicePages) {
         const stored = isObject(saved[page.id]) ? saved[page.id] : {};
-        const radio = [...page.querySelectorAll('input[type="radio"]')].find(input => input.value === stored.kind);
-        if (radio)
-            radio.checked = true;
+        const radios = [...page.querySelectorAll('input[type="radio"]')];
+        (radios.find(input => input.value === stored.kind) ?? radios.find(input => input.defaultChecked)).checked = true;
         const texts = isObject(stored.fields) ? stored.fields : {};
         for (const field of logic.tabFields(tabOf(page)))
             fieldInput(page, field).value = storedText(texts[field]);
@@ -294,9 +294,7 @@ document.addEventListener('paste', event => insertPasted(event, event.clipboardD
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 
 servicePages.forEach(followCoordinates);
-const saved = restoreState();
-if (saved)
-    restore(saved);
+restore(restoreState());
 document.documentElement.dataset.ready = '';
 performance.mark('quintaro-ready');
 

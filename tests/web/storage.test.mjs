@@ -71,7 +71,7 @@ test(`${engineName}: a reload brings back the whole page; another tab starts emp
     await context.close();
 });
 
-test(`${engineName}: when the storage refuses a change, a reload starts empty rather than with an older state`, { timeout: 60_000 }, async () => {
+test(`${engineName}: when the storage refuses a change, a reload starts empty rather than with an older state or what the browser kept of the controls`, { timeout: 60_000 }, async () => {
     const context = await engine.newContext();
     const tab = await context.open(server.origin);
     const empty = await pageState(tab);
@@ -80,6 +80,7 @@ test(`${engineName}: when the storage refuses a change, a reload starts empty ra
         Storage.prototype.setItem = () => { throw new DOMException('cheio', 'QuotaExceededError'); };
     });
     await tab.type('#edtTecnico', 'segundo');
+    await tab.click('label:has(> #rdbManu)');
     await tab.reload();
     assert.deepEqual(await pageState(tab), empty);
     await context.close();
