@@ -10,7 +10,7 @@
 //   tab.goto(url), tab.reload(), tab.click(selector), tab.type(selector, text),
 //   tab.fill(selector, text), tab.key('Enter' | 'Escape' | 'Control+V' | …),
 //   tab.evaluate(fn, ...args), tab.waitFor(fn, ...args), tab.value(selector),
-//   tab.resize(width, height), tab.screenshot(file), tab.errors(), tab.close()
+//   tab.resize(width, height), tab.screenshot(file, { whole }), tab.errors(), tab.close()
 // Values cross to and from the page as JSON, so that lone surrogates arrive
 // as they were. Every wait has a timeout; a start that fails is tried again.
 import { spawn } from 'node:child_process';
@@ -145,9 +145,11 @@ class Tab {
 
     resize(width, height) { return this.impl.resize(width, height); }
 
-    async screenshot(file) {
+    // The whole page unless `whole` is false: then what the view shows,
+    // as for a dialog over the page.
+    async screenshot(file, { whole = true } = {}) {
         fs.mkdirSync(path.dirname(file), { recursive: true });
-        await this.impl.screenshot(file);
+        await this.impl.screenshot(file, whole);
     }
 
     async errors() {
@@ -195,7 +197,7 @@ async function launchChromium() {
                         type: (selector, text) => page.type(selector, text),
                         key: name => page.keyboard.press(name),
                         resize: (w, h) => page.setViewportSize({ width: w, height: h }),
-                        screenshot: file => page.screenshot({ path: file, fullPage: true }),
+                        screenshot: (file, whole) => page.screenshot({ path: file, fullPage: whole }),
                         close: () => page.close(),
                     });
                     await tab.goto(url);
@@ -255,7 +257,7 @@ async function launchFirefox() {
                                 await page.keyboard.up(k);
                         },
                         resize: (w, h) => page.setViewport({ width: w, height: h }),
-                        screenshot: file => page.screenshot({ path: file, fullPage: true }),
+                        screenshot: (file, whole) => page.screenshot({ path: file, fullPage: whole }),
                         close: () => page.close(),
                     });
                     await tab.goto(url);
@@ -456,11 +458,11 @@ async function launchWebKit() {
                             await command('POST', `${S}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
                         },
                         resize,
-                        // WebDriver shoots the viewport: the window is made as
-                        // tall as the page for it.
-                        async screenshot(file) {
+                        // WebDriver shoots the viewport: for the whole page the
+                        // window is made as tall as the page.
+                        async screenshot(file, whole) {
                             const { width: w, height: h } = size;
-                            const tall = Math.min(4000, await tab.evaluate(() => document.documentElement.scrollHeight));
+                            const tall = whole ? Math.min(4000, await tab.evaluate(() => document.documentElement.scrollHeight)) : h;
                             if (tall > h)
                                 await resize(w, tall);
                             await on();

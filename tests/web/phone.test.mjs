@@ -81,7 +81,7 @@ for (const phone of PHONES) {
         await tab.click('#pgFTTH [data-action="limpar"]');
         await tab.waitFor(() => document.querySelector('dialog').open);
         assert.deepEqual(await tab.evaluate(measure), { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} dialog`);
-        await tab.screenshot(shot(`${size}-dialog`));
+        await tab.screenshot(shot(`${size}-dialog`), { whole: false });
         await context.close();
     });
 }
