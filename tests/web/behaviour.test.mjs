@@ -3,25 +3,15 @@
 // fields, Baixa, Limpar Campos with each answer, the MAC page, pasted and
 // dropped text, and pages that never touch one another.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
+import { beforeEach, test } from 'node:test';
 
-import { engineName, launchEngine } from './engines.mjs';
-import { site, startServer } from './harness.mjs';
+import { setClipboard } from './clipboard.mjs';
+import { engineName, engineAndSite } from './engines.mjs';
 import { fillPage, statesByPage } from './page-state.mjs';
 
-let engine, server, context, tab;
-
-before(async () => {
-    engine = await launchEngine();
-    server = await startServer(site);
-    context = await engine.newContext({ width: 412, height: 915 });
-}, { timeout: 120_000 });
-
-after(async () => {
-    await context?.close();
-    await engine?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
+const { engine, server } = await engineAndSite();
+const context = await engine.newContext({ width: 412, height: 915 });
+let tab;
 
 // A radio button is tapped by its label, the 48 px target that holds it.
 // A fresh tab for each test: its own session storage, so nothing carries
@@ -137,21 +127,10 @@ test(`${engineName}: MAC: Trocar writes the colon notation, keeps what was typed
     await othersUnchanged(before, 'pgMAC');
 });
 
-// What the engine's own paste (Control+V) puts in: a text on the clipboard,
-// put there by the driver's keys from a box outside the page's fields.
+// What the engine's own paste (Control+V) puts in: a text on the clipboard.
 async function pasteWithKeys(selector, text) {
-    await tab.evaluate(t => {
-        const source = document.createElement('textarea');
-        source.id = 'pasteSource';
-        source.value = t;
-        document.body.append(source);
-        source.select();
-    }, text);
-    await tab.key('Control+C');
-    await tab.evaluate(s => {
-        document.getElementById('pasteSource').remove();
-        document.querySelector(s).focus();
-    }, selector);
+    await setClipboard(tab, text);
+    await tab.evaluate(s => document.querySelector(s).focus(), selector);
     await tab.key('Control+V');
 }
 

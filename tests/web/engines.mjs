@@ -19,10 +19,12 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
+import { after } from 'node:test';
+
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
-import { chromiumPath, site } from './harness.mjs';
+import { chromiumPath, site, startServer } from './harness.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.QUINTARO_ENGINE ?? 'chromium';
@@ -160,6 +162,25 @@ class Tab {
     close() { return this.impl.close(); }
 }
 
+// A tab over a page of Playwright's or Puppeteer's, whose calls are alike;
+// `own` gives what differs.
+async function driverTab(page, own) {
+    const driverErrors = [];
+    page.on('pageerror', error => driverErrors.push(`page error: ${error.message}`));
+    page.on('console', message => message.type() === 'error' && driverErrors.push(`console: ${message.text()}`));
+    return new Tab({
+        driverErrors,
+        run: source => page.evaluate(source),
+        goto: target => page.goto(target),
+        reload: () => page.reload(),
+        click: selector => page.click(selector),
+        type: (selector, text) => page.type(selector, text),
+        screenshot: (file, whole) => page.screenshot({ path: file, fullPage: whole }),
+        close: () => page.close(),
+        ...own,
+    });
+}
+
 // ---- Chromium -------------------------------------------------------------
 
 const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -185,20 +206,10 @@ async function launchChromium() {
             return {
                 async open(url) {
                     const page = await context.newPage();
-                    const driverErrors = [];
-                    page.on('pageerror', error => driverErrors.push(`page error: ${error.message}`));
-                    page.on('console', message => message.type() === 'error' && driverErrors.push(`console: ${message.text()}`));
-                    const tab = new Tab({
-                        driverErrors,
-                        run: source => page.evaluate(source),
-                        goto: target => page.goto(target),
-                        reload: () => page.reload(),
-                        click: selector => (touch ? page.tap(selector) : page.click(selector)),
-                        type: (selector, text) => page.type(selector, text),
+                    const tab = await driverTab(page, {
+                        ...(touch ? { click: selector => page.tap(selector) } : {}),
                         key: name => page.keyboard.press(name),
                         resize: (w, h) => page.setViewportSize({ width: w, height: h }),
-                        screenshot: (file, whole) => page.screenshot({ path: file, fullPage: whole }),
-                        close: () => page.close(),
                     });
                     await tab.goto(url);
                     return tab;
@@ -238,16 +249,7 @@ async function launchFirefox() {
                     await page.setViewport({ width, height });
                     if (beforeLoad)
                         await page.evaluateOnNewDocument(beforeLoad);
-                    const driverErrors = [];
-                    page.on('pageerror', error => driverErrors.push(`page error: ${error.message}`));
-                    page.on('console', message => message.type() === 'error' && driverErrors.push(`console: ${message.text()}`));
-                    const tab = new Tab({
-                        driverErrors,
-                        run: source => page.evaluate(source),
-                        goto: target => page.goto(target),
-                        reload: () => page.reload(),
-                        click: selector => page.click(selector),
-                        type: (selector, text) => page.type(selector, text),
+                    const tab = await driverTab(page, {
                         async key(name) {
                             const [last, ...held] = name.split('+').reverse();
                             for (const k of held)
@@ -257,8 +259,6 @@ async function launchFirefox() {
                                 await page.keyboard.up(k);
                         },
                         resize: (w, h) => page.setViewport({ width: w, height: h }),
-                        screenshot: (file, whole) => page.screenshot({ path: file, fullPage: whole }),
-                        close: () => page.close(),
                     });
                     await tab.goto(url);
                     return tab;
@@ -497,6 +497,18 @@ async function launchWebKit() {
 
 export function launchEngine(name = engineName) {
     return { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[name]();
+}
+
+// What a test file of the pages' behaviour starts with: the engine, and the
+// built site served on the loopback, both ended when the file's tests are.
+export async function engineAndSite() {
+    const engine = await launchEngine();
+    const server = await startServer(site);
+    after(async () => {
+        await engine.close();
+        await server.stop();
+    }, { timeout: 60_000 });
+    return { engine, server };
 }
 
 // What MiniBrowser, run as a user runs it (no automation, whose sessions

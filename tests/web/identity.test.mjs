@@ -1,10 +1,9 @@
 // One table of cases, typed into the page and given to the native logic:
 // the closing texts must be the same code units.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { engineName, launchEngine } from './engines.mjs';
-import { site, startServer } from './harness.mjs';
+import { engineName, engineAndSite } from './engines.mjs';
 import { nativeLines } from './native.mjs';
 
 const KINDS = {
@@ -37,18 +36,8 @@ function casesFor(tab, kind, fields) {
     ].map(c => ({ ...c, tab, kind }));
 }
 
-let engine, server, browserTab;
-
-before(async () => {
-    engine = await launchEngine();
-    server = await startServer(site);
-    browserTab = await (await engine.newContext()).open(server.origin);
-}, { timeout: 120_000 });
-
-after(async () => {
-    await engine?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
+const { engine, server } = await engineAndSite();
+const browserTab = await (await engine.newContext()).open(server.origin);
 
 // Selects the kind, types each field the kind leaves enabled, presses Baixa
 // and reads the box; returns the fields typed and the box's text.

@@ -5,22 +5,12 @@
 // QUINTARO_ENGINE names; Chromium alone emulates a touch screen.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { engineName, launchEngine } from './engines.mjs';
-import { screenshots, site, startServer } from './harness.mjs';
+import { engineName, engineAndSite } from './engines.mjs';
+import { screenshots } from './harness.mjs';
 
-let engine, server;
-
-before(async () => {
-    engine = await launchEngine();
-    server = await startServer(site);
-}, { timeout: 120_000 });
-
-after(async () => {
-    await engine?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
+const { engine, server } = await engineAndSite();
 
 const PHONES = [{ width: 360, height: 740 }, { width: 412, height: 915 }];
 const shot = name => path.join(screenshots, engineName, `${name}.png`);

@@ -6,22 +6,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { engineName, launchEngine, miniBrowserConsole } from './engines.mjs';
+import { engineName, engineAndSite, miniBrowserConsole } from './engines.mjs';
 import { site, startServer } from './harness.mjs';
 
-let engine, server;
-
-before(async () => {
-    engine = await launchEngine();
-    server = await startServer(site);
-}, { timeout: 120_000 });
-
-after(async () => {
-    await engine?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
+const { engine, server } = await engineAndSite();
 
 const policyOf = page => page.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1];
 const directives = policy => new Map(policy.split(';').map(d => d.trim().split(/\s+/)).filter(d => d[0])

@@ -2,23 +2,12 @@
 // everything back, another tab starts empty, nothing is kept elsewhere, and
 // a session raises no error; in the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { engineName, launchEngine } from './engines.mjs';
-import { site, startServer } from './harness.mjs';
+import { engineName, engineAndSite } from './engines.mjs';
 import { fillPage, pageState } from './page-state.mjs';
 
-let engine, server;
-
-before(async () => {
-    engine = await launchEngine();
-    server = await startServer(site);
-}, { timeout: 120_000 });
-
-after(async () => {
-    await engine?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
+const { engine, server } = await engineAndSite();
 
 // A page of every kind of state: texts (odd ones too), kinds, disabled
 // fields, closing texts, the MAC page, and a tab other than the first shown.
