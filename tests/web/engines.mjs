@@ -518,8 +518,11 @@ export async function miniBrowserConsole(url, done, { timeout = 30_000 } = {}) {
     return retry('MiniBrowser', 2, async () => {
         const xvfb = await startXvfb();
         const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-minibrowser-'));
-        const browser = spawn(MINIBROWSER, ['--enable-write-console-messages-to-stdout=true', url],
-            { stdio: ['ignore', 'pipe', 'pipe'], env: webkitEnvironment(xvfb.display, home) });
+        // Line-buffered, so that each message is out as it is written, not
+        // held in a buffer that a browser ended by a signal never writes.
+        const env = webkitEnvironment(xvfb.display, home);
+        const browser = spawn('stdbuf', ['-oL', '-eL', MINIBROWSER, '--enable-write-console-messages-to-stdout=true', url],
+            { stdio: ['ignore', 'pipe', 'pipe'], env });
         let output = '';
         browser.stdout.on('data', data => { output += data; });
         browser.stderr.on('data', data => { output += data; });
