@@ -20,6 +20,7 @@ trap cleanup EXIT
 # Every tracked file lies in a folder that the README's layout names (a name
 # in backquotes ending in a slash), or is one of the top folder's own files.
 echo "== every tracked file where the README's layout says"
+# shellcheck disable=SC2016  # the backquotes are the README's, matched as they stand
 mapfile -t layout_folders < <(sed -n '/^## Layout/,/^## /p' "$root/README.md" | grep -o '`[^`]*/`' | tr -d '`' | sort -u)
 top_files=" .gitignore CMakeLists.txt README.md VERSION package.json package-lock.json .ci/run "
 stray=()
