@@ -27,12 +27,13 @@ cmake --build build-web/native --parallel 2 >/dev/null
 # The tests that drive the engine QUINTARO_ENGINE names, and the rest.
 mapfile -t each_engine < <(grep -l "from './engines.mjs'" tests/web/*.test.mjs)
 mapfile -t once < <(grep -L "from './engines.mjs'" tests/web/*.test.mjs)
-# Every test and hook sets its own timeout.
+# Every test and hook sets its own timeout, and a handle left open after
+# the last (a server, a browser) does not keep a run going.
 for engine in "${engines[@]}"; do
     echo "== web tests in $engine"
-    QUINTARO_ENGINE=$engine node --test "${each_engine[@]}"
+    QUINTARO_ENGINE=$engine node --test --test-force-exit "${each_engine[@]}"
 done
 if (($# == 0)); then
     echo "== web tests in Chromium alone, and without a browser"
-    node --test "${once[@]}"
+    node --test --test-force-exit "${once[@]}"
 fi

@@ -5,6 +5,7 @@
 // A test asks for the engine that QUINTARO_ENGINE names (Chromium unless
 // set) and sees only this:
 //   engine = await launchEngine()      engine.name, engine.version
+//   { engine, server } = await engineAndSite()   the same, and the site served
 //   context = await engine.newContext({ width, height, touch, beforeLoad })
 //   tab = await context.open(url)      waits for the page to be ready
 //   tab.goto(url), tab.reload(), tab.click(selector), tab.type(selector, text),
@@ -231,10 +232,10 @@ const FIREFOX_PREFS = {
     'intl.accept_languages': 'pt-BR',
 };
 
-async function launchFirefox() {
+async function launchFirefox({ prefs = {} } = {}) {
     const browser = await retry('Firefox', 3, () => puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-        extraPrefsFirefox: FIREFOX_PREFS, timeout: 30_000, protocolTimeout: 60_000,
+        extraPrefsFirefox: { ...FIREFOX_PREFS, ...prefs }, timeout: 30_000, protocolTimeout: 60_000,
     }));
     const version = (await browser.version()).replace('firefox/', 'Firefox ESR ');
     return {
@@ -315,6 +316,12 @@ function freePort() {
     });
 }
 
+// The browser's helper processes may still be writing their caches into
+// its folder for a moment after it has gone: tried again a few times.
+function removeHome(home) {
+    fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+}
+
 // A folder of its own for the browser's data, so that no run sees another's.
 export function webkitEnvironment(display, home) {
     return {
@@ -350,14 +357,18 @@ async function launchWebKit() {
         driver = await startWebDriver(xvfb.display, home);
     } catch (error) {
         await xvfb.stop();
-        fs.rmSync(home, { recursive: true, force: true });
+        removeHome(home);
         throw error;
     }
 
+    // A command that gets no answer fails, naming itself, well within a
+    // test's own time limit.
     async function command(method, where, body) {
         const response = await fetch(driver.base + where, {
             method, headers: { 'Content-Type': 'application/json' },
-            body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(60_000),
+            body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(30_000),
+        }).catch(error => {
+            throw new Error(`WebDriver ${method} ${where.replace(/^\/session\/[^/]+/, '')}: ${error.message}`);
         });
         const { value } = await response.json();
         if (value?.error)
@@ -385,7 +396,7 @@ async function launchWebKit() {
             session = id;
             version = `WebKitGTK ${started.capabilities.browserVersion}`;
             const S = `/session/${id}`;
-            await command('POST', `${S}/timeouts`, { script: 60_000, pageLoad: 30_000 });
+            await command('POST', `${S}/timeouts`, { script: 25_000, pageLoad: 25_000 });
             let current = await command('GET', `${S}/window`);
             let unused = current;
             return {
@@ -490,13 +501,14 @@ async function launchWebKit() {
             await endSession();
             await stopProcess(driver.child);
             await xvfb.stop();
-            fs.rmSync(home, { recursive: true, force: true });
+            removeHome(home);
         },
     };
 }
 
-export function launchEngine(name = engineName) {
-    return { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[name]();
+// `options.prefs`: Firefox's preferences beyond the driver's own.
+export function launchEngine(name = engineName, options = {}) {
+    return { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[name](options);
 }
 
 // What a test file of the pages' behaviour starts with: the engine, and the
@@ -504,9 +516,14 @@ export function launchEngine(name = engineName) {
 export async function engineAndSite() {
     const engine = await launchEngine();
     const server = await startServer(site);
+    // The server stops even when the engine fails to end: a server left
+    // listening would keep the run going for ever.
     after(async () => {
-        await engine.close();
-        await server.stop();
+        try {
+            await engine.close();
+        } finally {
+            await server.stop();
+        }
     }, { timeout: 60_000 });
     return { engine, server };
 }
@@ -533,7 +550,7 @@ export async function miniBrowserConsole(url, done, { timeout = 30_000 } = {}) {
         } finally {
             await stopProcess(browser);
             await xvfb.stop();
-            fs.rmSync(home, { recursive: true, force: true });
+            removeHome(home);
         }
         return output.split('\n').filter(line => line.startsWith('CONSOLE'));
     });

@@ -1,24 +1,16 @@
 // "Usar GPS": one fresh position written into Latitude and Longitude as the
-// logic's digits, or a message and the fields as they were. Chromium takes
-// an emulated position from Playwright; the waits that no emulation can
-// hold open (Cancelar, a time limit reached) use a stand-in for
-// navigator.geolocation that answers when the test says.
+// logic's digits, or a message and the fields as they were; in the engine
+// QUINTARO_ENGINE names. A stand-in for navigator.geolocation, put in after
+// the page is ready (the page asks for it at each press), holds each request
+// until the test answers it, so that every answer, failure and wait can be
+// given in every engine; tests/web/geolocation.test.mjs gives Chromium's
+// emulated receiver, and Firefox's test provider is tried below.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch, newContext, openApp, site, startServer, waitReady } from './harness.mjs';
+import { engineName, engineAndSite, launchEngine } from './engines.mjs';
 
-let browser, server;
-
-before(async () => {
-    browser = await launch();
-    server = await startServer(site);
-}, { timeout: 60_000 });
-
-after(async () => {
-    await browser?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
+const { engine, server } = await engineAndSite();
 
 const CAMPINAS = { latitude: -22.90712, longitude: -47.0605, accuracy: 8 };
 
@@ -28,108 +20,8 @@ const PAGES = [
     { tab: 'RÁDIO', pageId: 'pgRADIO', latitude: '#edtLatitude3', longitude: '#edtLongitude3', box: '#memBaixa3' },
 ];
 
-async function openWithPosition(position) {
-    const context = await newContext(browser, position ? { geolocation: position } : {});
-    if (position)
-        await context.grantPermissions(['geolocation'], { origin: server.origin });
-    return { context, page: await openApp(context, server.origin) };
-}
-
-const panel = (page, p) => page.locator(`#${p.pageId}`);
-const gpsStatus = (page, p) => panel(page, p).locator('.gps-status');
-const showTab = (page, p) => page.getByRole('tab', { name: p.tab, exact: true }).click();
-const useGps = (page, p) => panel(page, p).getByRole('button', { name: 'Usar GPS' }).click();
-
-for (const p of PAGES) {
-    test(`in Chromium with an emulated position, ${p.tab}: Usar GPS replaces both fields, Baixa writes them, a reload keeps them`, { timeout: 60_000 }, async () => {
-        const { context, page } = await openWithPosition(CAMPINAS);
-        try {
-            await showTab(page, p);
-            await page.locator(p.latitude).fill('999');  // replaced, not appended to
-            await useGps(page, p);
-            await assert.doesNotReject(gpsStatus(page, p).getByText('Posição com precisão de ± 8 m.').waitFor());
-            assert.equal(await page.locator(p.latitude).inputValue(), '907120');
-            assert.equal(await page.locator(p.longitude).inputValue(), '060500');
-
-            await panel(page, p).getByRole('button', { name: 'Baixa' }).click();
-            const lines = (await page.locator(p.box).inputValue()).split('\n');
-            assert.ok(lines.includes('Latitude: -22.907120'), lines.join('\n'));
-            assert.ok(lines.includes('Longitude: -47.060500'), lines.join('\n'));
-
-            await page.reload();
-            await waitReady(page);
-            assert.equal(await page.locator(p.latitude).inputValue(), '907120');
-            assert.equal(await page.locator(p.longitude).inputValue(), '060500');
-        } finally {
-            await context.close();
-        }
-    });
-}
-
-test('in Chromium with an emulated position: a position outside -22/-47 leaves the fields as they were and says so; a rough one fills and says so', { timeout: 60_000 }, async () => {
-    const p = PAGES[1];
-    const { context, page } = await openWithPosition({ latitude: -23.5505, longitude: -46.6333, accuracy: 8 });
-    try {
-        await showTab(page, p);
-        await page.locator(p.latitude).fill('1234');
-        await page.locator(p.longitude).fill('5678');
-        await useGps(page, p);
-        await assert.doesNotReject(gpsStatus(page, p).getByText('Posição fora de -22/-47: digite as coordenadas.').waitFor());
-        assert.equal(await page.locator(p.latitude).inputValue(), '1234');
-        assert.equal(await page.locator(p.longitude).inputValue(), '5678');
-
-        await context.setGeolocation({ ...CAMPINAS, accuracy: 120.4 });
-        await useGps(page, p);
-        await assert.doesNotReject(gpsStatus(page, p).getByText('Precisão baixa (± 120 m): confira antes de enviar.').waitFor());
-        assert.equal(await page.locator(p.latitude).inputValue(), '907120');
-        assert.equal(await page.locator(p.longitude).inputValue(), '060500');
-    } finally {
-        await context.close();
-    }
-});
-
-test('in Chromium, permission refused: Usar GPS says so and typing still works', { timeout: 60_000 }, async () => {
-    const p = PAGES[0];
-    const { context, page } = await openWithPosition(null);
-    try {
-        await useGps(page, p);
-        await assert.doesNotReject(gpsStatus(page, p).getByText('Sem acesso à localização. Digite as coordenadas.').waitFor());
-        await page.locator(p.latitude).pressSequentially('9071');
-        assert.equal(await page.locator(p.latitude).inputValue(), '9071');
-        assert.ok(await panel(page, p).getByRole('button', { name: 'Usar GPS' }).isEnabled());
-    } finally {
-        await context.close();
-    }
-});
-
-test('in Chromium: Usar GPS is enabled exactly when Latitude and Longitude are, and follows the kind', { timeout: 60_000 }, async () => {
-    const { context, page } = await openWithPosition(null);
-    try {
-        for (const p of PAGES) {
-            await showTab(page, p);
-            const button = panel(page, p).getByRole('button', { name: 'Usar GPS' });
-            const kinds = await panel(page, p).getByRole('radio').all();
-            for (const kind of kinds) {
-                await kind.check();
-                const enabled = await page.locator(p.latitude).isEnabled();
-                assert.equal(await button.isEnabled(), enabled, `${p.tab}, ${await kind.getAttribute('value')}`);
-                assert.equal(enabled, await page.locator(p.longitude).isEnabled());
-            }
-            await kinds[1].check();  // Manutenção: no coordinates
-            assert.ok(await button.isDisabled());
-        }
-        // A reload follows the stored kind, on the pages not shown too.
-        await page.reload();
-        await waitReady(page);
-        for (const p of PAGES)
-            assert.ok(await panel(page, p).locator('[data-action="gps"]').isDisabled(), p.tab);
-    } finally {
-        await context.close();
-    }
-});
-
 // Holds each request open until the test answers it through
-// window.answerPosition(position) or window.failPosition(code).
+// window.answerPosition(coords) or window.failPosition(code).
 function holdPositionRequests() {
     window.positionRequests = [];
     const geolocation = {
@@ -143,63 +35,174 @@ function holdPositionRequests() {
 }
 
 async function openHeld() {
-    const context = await newContext(browser);
-    await context.addInitScript(holdPositionRequests);
-    return { context, page: await openApp(context, server.origin) };
+    const context = await engine.newContext({ width: 412, height: 915 });
+    const tab = await context.open(server.origin);
+    await tab.evaluate(holdPositionRequests);
+    return { context, tab };
 }
 
-test('in Chromium with a stand-in for the receiver: one fresh, precise request with a 30 s limit; Cancelar stops waiting and a later answer changes nothing', { timeout: 60_000 }, async () => {
+const on = (p, selector) => `#${p.pageId} ${selector}`;
+const useGps = (tab, p) => tab.click(on(p, '[data-action="gps"]'));
+const said = (tab, p, text) => tab.waitFor((s, t) => document.querySelector(s).textContent === t, on(p, '.gps-status'), text);
+const statusOf = (tab, p) => tab.evaluate(s => document.querySelector(s).textContent, on(p, '.gps-status'));
+const answer = (tab, coords) => tab.evaluate(c => window.answerPosition(c), coords);
+const fail = (tab, code) => tab.evaluate(c => window.failPosition(c), code);
+const chooseKind = (tab, p, kind) => tab.click(`#${p.pageId} label:has(> input[value="${kind}"])`);
+const buttons = (tab, p) => tab.evaluate(id => {
+    const [gps, cancel] = ['gps', 'gps-cancelar'].map(action => document.querySelector(`#${id} [data-action="${action}"]`));
+    return { gps: gps.hidden ? 'hidden' : (gps.disabled ? 'disabled' : 'enabled'), cancel: cancel.hidden ? 'hidden' : 'shown' };
+}, p.pageId);
+
+for (const p of PAGES) {
+    test(`${engineName}, ${p.tab}: Usar GPS replaces both fields with the position's digits, Baixa writes them, a reload keeps them`, { timeout: 60_000 }, async () => {
+        const { context, tab } = await openHeld();
+        await tab.click(`#tab-${p.pageId}`);
+        await tab.fill(p.latitude, '999');  // replaced, not appended to
+        await useGps(tab, p);
+        await answer(tab, CAMPINAS);
+        await said(tab, p, 'Posição com precisão de ± 8 m.');
+        assert.equal(await tab.value(p.latitude), '907120');
+        assert.equal(await tab.value(p.longitude), '060500');
+
+        await tab.click(on(p, '[data-action="baixa"]'));
+        const lines = (await tab.value(p.box)).split('\n');
+        assert.ok(lines.includes('Latitude: -22.907120'), lines.join('\n'));
+        assert.ok(lines.includes('Longitude: -47.060500'), lines.join('\n'));
+
+        await tab.reload();
+        assert.equal(await tab.value(p.latitude), '907120');
+        assert.equal(await tab.value(p.longitude), '060500');
+        await context.close();
+    });
+}
+
+test(`${engineName}: a position outside -22/-47 leaves the fields as they were and says so; a rough one fills and says so`, { timeout: 60_000 }, async () => {
+    const p = PAGES[1];
+    const { context, tab } = await openHeld();
+    await tab.click(`#tab-${p.pageId}`);
+    await tab.fill(p.latitude, '1234');
+    await tab.fill(p.longitude, '5678');
+    await useGps(tab, p);
+    await answer(tab, { latitude: -23.5505, longitude: -46.6333, accuracy: 8 });
+    await said(tab, p, 'Posição fora de -22/-47: digite as coordenadas.');
+    assert.equal(await tab.value(p.latitude), '1234');
+    assert.equal(await tab.value(p.longitude), '5678');
+
+    await useGps(tab, p);
+    await answer(tab, { ...CAMPINAS, accuracy: 120.4 });
+    await said(tab, p, 'Precisão baixa (± 120 m): confira antes de enviar.');
+    assert.equal(await tab.value(p.latitude), '907120');
+    assert.equal(await tab.value(p.longitude), '060500');
+    await context.close();
+});
+
+test(`${engineName}: a refused permission says so, and typing still works`, { timeout: 60_000 }, async () => {
     const p = PAGES[0];
-    const { context, page } = await openHeld();
-    try {
-        await page.locator(p.latitude).fill('111');
-        await useGps(page, p);
-        await assert.doesNotReject(gpsStatus(page, p).getByText('Buscando posição…').waitFor());
-        assert.deepEqual(await page.evaluate(() => window.positionRequests),
-            [{ enableHighAccuracy: true, maximumAge: 0, timeout: 30_000 }]);
-        const cancel = panel(page, p).getByRole('button', { name: 'Cancelar' });
-        assert.ok(await cancel.isVisible());
-        await cancel.click();
-        assert.ok(await panel(page, p).getByRole('button', { name: 'Usar GPS' }).isVisible());
-        assert.equal(await gpsStatus(page, p).textContent(), '');
-
-        await page.evaluate(coords => window.answerPosition(coords), CAMPINAS);
-        assert.equal(await page.locator(p.latitude).inputValue(), '111');
-        assert.equal(await page.locator(p.longitude).inputValue(), '');
-        assert.equal(await gpsStatus(page, p).textContent(), '');
-    } finally {
-        await context.close();
-    }
+    const { context, tab } = await openHeld();
+    await useGps(tab, p);
+    await fail(tab, 1);  // PERMISSION_DENIED
+    await said(tab, p, 'Sem acesso à localização. Digite as coordenadas.');
+    await tab.type(p.latitude, '9071');
+    assert.equal(await tab.value(p.latitude), '9071');
+    assert.deepEqual(await buttons(tab, p), { gps: 'enabled', cancel: 'hidden' });
+    await context.close();
 });
 
-test('in Chromium with a stand-in for the receiver: no position in time, or none available, says so; a kind without coordinates ends the wait', { timeout: 60_000 }, async () => {
+test(`${engineName}: one fresh, precise request with a 30 s limit; Cancelar stops waiting and a later answer changes nothing`, { timeout: 60_000 }, async () => {
+    const p = PAGES[0];
+    const { context, tab } = await openHeld();
+    await tab.fill(p.latitude, '111');
+    await useGps(tab, p);
+    await said(tab, p, 'Buscando posição…');
+    assert.deepEqual(await tab.evaluate(() => window.positionRequests),
+        [{ enableHighAccuracy: true, maximumAge: 0, timeout: 30_000 }]);
+    assert.deepEqual(await buttons(tab, p), { gps: 'hidden', cancel: 'shown' });
+    await tab.click(on(p, '[data-action="gps-cancelar"]'));
+    assert.deepEqual(await buttons(tab, p), { gps: 'enabled', cancel: 'hidden' });
+    assert.equal(await statusOf(tab, p), '');
+
+    await answer(tab, CAMPINAS);
+    assert.equal(await tab.value(p.latitude), '111');
+    assert.equal(await tab.value(p.longitude), '');
+    assert.equal(await statusOf(tab, p), '');
+    await context.close();
+});
+
+test(`${engineName}: no position in time, or none available, says so; a kind without coordinates ends the wait`, { timeout: 60_000 }, async () => {
     const p = PAGES[2];
-    const { context, page } = await openHeld();
-    try {
-        await showTab(page, p);
-        for (const code of [3, 2]) {  // TIMEOUT, POSITION_UNAVAILABLE
-            await useGps(page, p);
-            await page.evaluate(c => window.failPosition(c), code);
-            await assert.doesNotReject(gpsStatus(page, p).getByText('Posição não encontrada. Tente de novo ou digite.').waitFor());
-        }
-        await useGps(page, p);
-        await panel(page, p).getByRole('radio', { name: 'Cancelamento' }).check();
-        await page.evaluate(coords => window.answerPosition(coords), CAMPINAS);
-        assert.equal(await page.locator(p.latitude).inputValue(), '');
-        assert.ok(await panel(page, p).getByRole('button', { name: 'Usar GPS' }).isDisabled());
-    } finally {
-        await context.close();
+    const { context, tab } = await openHeld();
+    await tab.click(`#tab-${p.pageId}`);
+    for (const code of [3, 2]) {  // TIMEOUT, POSITION_UNAVAILABLE
+        await useGps(tab, p);
+        await fail(tab, code);
+        await said(tab, p, 'Posição não encontrada. Tente de novo ou digite.');
     }
+    await useGps(tab, p);
+    await chooseKind(tab, p, 'skCanc');
+    await answer(tab, CAMPINAS);
+    assert.equal(await tab.value(p.latitude), '');
+    assert.deepEqual(await buttons(tab, p), { gps: 'disabled', cancel: 'hidden' });
+    await context.close();
 });
 
-test('in Chromium, as a browser without geolocation: Usar GPS says so', { timeout: 60_000 }, async () => {
-    const context = await newContext(browser);
-    await context.addInitScript(() => { delete Navigator.prototype.geolocation; });
-    try {
-        const page = await openApp(context, server.origin);
-        await useGps(page, PAGES[0]);
-        await assert.doesNotReject(gpsStatus(page, PAGES[0]).getByText('Sem acesso à localização. Digite as coordenadas.').waitFor());
-    } finally {
-        await context.close();
+test(`${engineName}: Usar GPS is enabled exactly when Latitude and Longitude are, and follows the kind, after a reload too`, { timeout: 60_000 }, async () => {
+    const context = await engine.newContext({ width: 412, height: 915 });
+    const tab = await context.open(server.origin);
+    for (const p of PAGES) {
+        await tab.click(`#tab-${p.pageId}`);
+        const kinds = await tab.evaluate(id => [...document.querySelectorAll(`#${id} input[type="radio"]`)].map(r => r.value), p.pageId);
+        for (const kind of kinds) {
+            await chooseKind(tab, p, kind);
+            const state = await tab.evaluate((...s) => s.map(selector => !document.querySelector(selector).disabled),
+                p.latitude, p.longitude, on(p, '[data-action="gps"]'));
+            assert.deepEqual(state, Array(3).fill(kind === 'skInstMud'), `${p.tab}, ${kind}: Latitude, Longitude, Usar GPS enabled`);
+        }
+        await chooseKind(tab, p, 'skManu');
+    }
+    // A reload follows the stored kind, on the pages not shown too.
+    await tab.reload();
+    for (const p of PAGES)
+        assert.deepEqual(await buttons(tab, p), { gps: 'disabled', cancel: 'hidden' }, p.tab);
+    await context.close();
+});
+
+test(`${engineName}: a browser without geolocation: Usar GPS says so`, { timeout: 60_000 }, async () => {
+    const context = await engine.newContext();
+    const tab = await context.open(server.origin);
+    await tab.evaluate(() => { delete Navigator.prototype.geolocation; });
+    await useGps(tab, PAGES[0]);
+    await said(tab, PAGES[0], 'Sem acesso à localização. Digite as coordenadas.');
+    await context.close();
+});
+
+// Firefox's own receiver, fed by its test provider: the position arrives
+// through the real navigator.geolocation, granted or refused.
+const firefoxWith = allow => ({
+    'geo.provider.network.url': `data:application/json,${JSON.stringify({ location: { lat: CAMPINAS.latitude, lng: CAMPINAS.longitude }, accuracy: 8 })}`,
+    'geo.provider.testing': true,
+    'geo.provider.use_geoclue': false,
+    'geo.prompt.testing': true,
+    'geo.prompt.testing.allow': allow,
+});
+
+test('in Firefox with its test provider: a granted position fills the fields, a refused one says so', {
+    timeout: 90_000, skip: engineName !== 'firefox' && 'Firefox alone has a test provider for its receiver',
+}, async () => {
+    for (const allow of [true, false]) {
+        const firefox = await launchEngine('firefox', { prefs: firefoxWith(allow) });
+        try {
+            const tab = await (await firefox.newContext()).open(server.origin);
+            const p = PAGES[0];
+            await useGps(tab, p);
+            if (allow) {
+                await said(tab, p, 'Posição com precisão de ± 8 m.');
+                assert.deepEqual([await tab.value(p.latitude), await tab.value(p.longitude)], ['907120', '060500']);
+            } else {
+                await said(tab, p, 'Sem acesso à localização. Digite as coordenadas.');
+                assert.deepEqual([await tab.value(p.latitude), await tab.value(p.longitude)], ['', '']);
+            }
+        } finally {
+            await firefox.close();
+        }
     }
 });
