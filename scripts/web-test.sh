@@ -28,12 +28,14 @@ cmake --build build-web/native --parallel 2 >/dev/null
 mapfile -t each_engine < <(grep -l "from './engines.mjs'" tests/web/*.test.mjs)
 mapfile -t once < <(grep -L "from './engines.mjs'" tests/web/*.test.mjs)
 # Every test and hook sets its own timeout, and a handle left open after
-# the last (a server, a browser) does not keep a run going.
+# the last (a server, a browser) does not keep a run going. Two files at a
+# time, each with its own browser, server and display: a browser waits more
+# than it computes, and the two cores stay busy.
 for engine in "${engines[@]}"; do
     echo "== web tests in $engine"
-    QUINTARO_ENGINE=$engine node --test --test-force-exit "${each_engine[@]}"
+    QUINTARO_ENGINE=$engine node --test --test-concurrency=2 --test-force-exit "${each_engine[@]}"
 done
 if (($# == 0)); then
     echo "== web tests in Chromium alone, and without a browser"
-    node --test --test-force-exit "${once[@]}"
+    node --test --test-concurrency=2 --test-force-exit "${once[@]}"
 fi

@@ -95,12 +95,13 @@ void KeyboardTest::kindRowKeys_data()
         {Qt::Key_Up, "Up"},     {Qt::Key_Right, "Right"},       {Qt::Key_Down, "Down"},
     };
     // QUINTARO_KIND_ROWS=short, where a window costs seconds (under Wine):
-    // the pages with two and with three kinds, and one key of each pair
-    // that the window handles alike (Up as Left, Right as Down); the RÁDIO
-    // row is the PAC row's twin.
+    // the PAC page's row of three kinds, and one key of each pair that the
+    // window handles alike (Up as Left, Right as Down). What the platform
+    // adds, focus and keys, is the same on every row; how two kinds wrap
+    // (FTTH) and the RÁDIO row, the PAC row's twin, run natively.
     const bool shortRun = qEnvironmentVariable("QUINTARO_KIND_ROWS") == QLatin1String("short");
     for (int group = 0; group < int(kPageControls.size()); ++group) {
-        if (shortRun && group == 2)
+        if (shortRun && group != 1)
             continue;
         for (const auto& [state, name] : states) {
             for (const auto& [key, keyName] : keys) {

@@ -316,17 +316,29 @@ function freePort() {
     });
 }
 
-// The browser's helper processes may still be writing their caches into
-// its folder for a moment after it has gone: tried again a few times.
+// The browser's helper processes may still be writing into its folder for
+// a moment after it has gone: removed once they have let go.
 function removeHome(home) {
-    fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    return poll(() => {
+        try {
+            fs.rmSync(home, { recursive: true, force: true });
+            return true;
+        } catch (error) {
+            if (error.code === 'ENOTEMPTY' || error.code === 'EBUSY')
+                return false;
+            throw error;
+        }
+    }, { timeout: 20_000, what: `the browser to let go of ${home}` });
 }
 
 // A folder of its own for the browser's data, so that no run sees another's.
+// No shader cache: the drawing process would go on writing it after the
+// browser has gone.
 export function webkitEnvironment(display, home) {
     return {
         ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: path.join(home, 'data'),
         XDG_CACHE_HOME: path.join(home, 'cache'), XDG_CONFIG_HOME: path.join(home, 'config'),
+        MESA_SHADER_CACHE_DISABLE: 'true',
     };
 }
 
@@ -357,7 +369,7 @@ async function launchWebKit() {
         driver = await startWebDriver(xvfb.display, home);
     } catch (error) {
         await xvfb.stop();
-        removeHome(home);
+        await removeHome(home);
         throw error;
     }
 
@@ -501,7 +513,7 @@ async function launchWebKit() {
             await endSession();
             await stopProcess(driver.child);
             await xvfb.stop();
-            removeHome(home);
+            await removeHome(home);
         },
     };
 }
@@ -550,7 +562,7 @@ export async function miniBrowserConsole(url, done, { timeout = 30_000 } = {}) {
         } finally {
             await stopProcess(browser);
             await xvfb.stop();
-            removeHome(home);
+            await removeHome(home);
         }
         return output.split('\n').filter(line => line.startsWith('CONSOLE'));
     });
