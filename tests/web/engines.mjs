@@ -22,10 +22,9 @@ import path from 'node:path';
 
 import { after } from 'node:test';
 
-import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
-import { chromiumPath, site, startServer } from './harness.mjs';
+import { launch, site, startServer } from './harness.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.QUINTARO_ENGINE ?? 'chromium';
@@ -184,14 +183,8 @@ async function driverTab(page, own) {
 
 // ---- Chromium -------------------------------------------------------------
 
-const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-
 async function launchChromium() {
-    if (!fs.existsSync(path.join(site, 'index.html')))
-        throw new Error(`no site in ${site}: run scripts/web-build.sh`);
-    const browser = await retry('Chromium', 3, () =>
-        chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_ARGS, timeout: 30_000 }));
+    const browser = await retry('Chromium', 3, launch);
     return {
         name: 'chromium',
         version: `Chromium ${browser.version()}`,

@@ -67,7 +67,3 @@ export const phones = [
     { name: '360x740', viewport: { width: 360, height: 740 } },
     { name: '412x915', viewport: { width: 412, height: 915 } },
 ].map(phone => ({ ...phone, options: { viewport: phone.viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } }));
-
-// Strings cross to the page as JSON, which writes lone surrogates as
-// escapes, so that every code unit arrives as it was.
-export const toPage = value => JSON.stringify(value);
