@@ -155,6 +155,32 @@ void TextCall(FuzzInput& in, bool mac)
     Check(Text(quintaro_output_text(), length) == (mac ? ConvertMAC(text) : PastedLine(text)));
 }
 
+void MACFromCodeCall(FuzzInput& in)
+{
+    const Text code = in.NextText();
+    WriteInput(code);
+    const std::uint32_t length = quintaro_mac_from_code();
+    Check(Text(quintaro_output_text(), length) == MACFromCode(code).value_or(Text()));
+}
+
+void FieldCall(FuzzInput& in)
+{
+    // Number's small values spread over the fields and a little past them.
+    const std::int32_t number = Number(in);
+    const std::int32_t field = number >= -1 && number <= 4 ? number * 4 + in.Byte() % 4 : number;
+    const Text text = in.NextText();
+    WriteInput(text);
+    const bool exists = field >= 0 && field < kBaixaFieldCount;
+    Check(quintaro_repeats_line_minus(field) == (exists && RepeatsLineMinus(TBaixaField(field), text) ? 1u : 0u));
+    const std::uint32_t count = quintaro_field_affixes(field);
+    if (!exists) {
+        Check(count == 0);
+        return;
+    }
+    const TFieldAffixes affixes = FieldAffixes(TBaixaField(field));
+    Check(TextsAre(count, {Text(affixes.Before), Text(affixes.After)}));
+}
+
 void NamesCall(FuzzInput& in)
 {
     const std::int32_t list = Number(in);
@@ -179,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     // A few calls in a row: each answer replaces the one before.
     for (int call = 0; call < 16 && !in.AtEnd(); ++call) {
-        switch (in.Byte() % 7) {
+        switch (in.Byte() % 9) {
         case 0: TabFieldsCall(in); break;
         case 1: ClearFieldsCall(in); break;
         case 2: ApplyServiceKindCall(in); break;
@@ -187,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4: TextCall(in, true); break;
         case 5: TextCall(in, false); break;
         case 6: NamesCall(in); break;
+        case 7: MACFromCodeCall(in); break;
+        case 8: FieldCall(in); break;
         }
     }
     return 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -35,4 +37,40 @@ TEST(ConvertMAC, LongTextConvertsWhole)
         converted += u"ab:";
     }
     EXPECT_EQ(ConvertMAC(typed), converted);
+}
+
+TEST(MACFromCode, TwelveHexDigitsBareOrGroupedGiveTheDashNotation)
+{
+    const std::vector<std::pair<Text, std::optional<Text>>> cases = {
+        {u"001A2B3C4D5E", u"00-1A-2B-3C-4D-5E"},       // bare, as labels print them
+        {u"001a2b3c4d5e", u"00-1A-2B-3C-4D-5E"},       // lower case
+        {u"00-1A-2B-3C-4D-5E", u"00-1A-2B-3C-4D-5E"},
+        {u"00:1a:2b:3c:4d:5e", u"00-1A-2B-3C-4D-5E"},
+        {u"00.1A.2B.3C.4D.5E", u"00-1A-2B-3C-4D-5E"},
+        {u"001A.2B3C.4D5E", u"00-1A-2B-3C-4D-5E"},      // three groups of four
+        {u"001A-2B3C-4D5E", u"00-1A-2B-3C-4D-5E"},
+        {u" 001A2B3C4D5E\r\n", u"00-1A-2B-3C-4D-5E"},  // blanks around
+        {u"", std::nullopt},
+        {u"   ", std::nullopt},
+        {u"001A2B3C4D5", std::nullopt},                 // 11 digits
+        {u"001A2B3C4D5E6", std::nullopt},               // 13 digits
+        {u"001A2B3C4D5G", std::nullopt},                // not hexadecimal
+        {u"0123456789ABCDEF", std::nullopt},            // a serial of 16 hexadecimal digits
+        {u"ZTEGC1234567", std::nullopt},                // a serial of 12 characters
+        {u"001A2B 3C4D5E", std::nullopt},               // a blank inside
+        {u"00-1A:2B-3C:4D-5E", std::nullopt},           // mixed separators
+        {u"001-A2B-3C4-D5E", std::nullopt},             // groups of three
+        {u"00-1A-2B-3C-4D-5E-", std::nullopt},
+        {u"-001A2B3C4D5E", std::nullopt},
+        {u"00\u20131A\u20132B\u20133C\u20134D\u20135E", std::nullopt},  // en dashes
+        {u"\uFF10\uFF10" u"1A2B3C4D5E", std::nullopt},                   // full-width digits
+        {u"MAC:001A2B3C4D5E", std::nullopt},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(MACFromCode(cases[i].first), cases[i].second) << "case " << i;
+}
+
+TEST(MACFromCode, WhatItGivesTrocarTurnsIntoColons)
+{
+    EXPECT_EQ(ConvertMAC(*MACFromCode(u"a42b8cd0e1ff")), u"A4:2B:8C:D0:E1:FF");
 }

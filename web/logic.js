@@ -28,6 +28,10 @@ export class Logic {
         // change of the page.
         this.tabFieldLists = new Map([...this.tabs.keys()].map(tab =>
             [tab, Object.freeze(this.#fieldList(this.api.quintaro_tab_fields(this.tabs.get(tab)), tab))]));
+        this.fieldAffixList = new Map([...this.fields].map(([name, value]) => {
+            const [before, after] = this.#texts(this.api.quintaro_field_affixes(value));
+            return [name, Object.freeze({ before, after })];
+        }));
         this.clearFieldLists = new Map([...this.tabs.keys()].map(tab =>
             [tab, Object.freeze(this.#fieldList(this.api.quintaro_clear_fields(this.tabs.get(tab)), tab))]));
     }
@@ -52,6 +56,28 @@ export class Logic {
     clearFields(tab) {
         this.#tab(tab);
         return this.clearFieldLists.get(tab);
+    }
+
+    // The fixed texts that the field's closing line writes right before and
+    // after its value: { before: '-', after: ' dBm' } for Luz Poste.
+    fieldAffixes(field) {
+        this.#field(field);
+        return this.fieldAffixList.get(field);
+    }
+
+    // Whether `text` in `field` begins with a minus sign that its line
+    // already writes.
+    repeatsLineMinus(field, text) {
+        const value = this.#field(field);
+        this.#writeInput(text);
+        return this.api.quintaro_repeats_line_minus(value) === 1;
+    }
+
+    // The MAC a code read off a label holds, as MAC ANM takes it, or null.
+    macFromCode(code) {
+        this.#writeInput(code);
+        const length = this.api.quintaro_mac_from_code();
+        return length === 0 ? null : this.#text(length);
     }
 
     // The closing text's lines; `fields` maps field names to texts, and a
@@ -130,6 +156,12 @@ export class Logic {
         if (!this.tabs.has(tab))
             throw new RangeError(`no tab ${JSON.stringify(tab)}`);
         return this.tabs.get(tab);
+    }
+
+    #field(field) {
+        if (!this.fields.has(field))
+            throw new RangeError(`no field ${JSON.stringify(field)}`);
+        return this.fields.get(field);
     }
 
     #kind(kind) {

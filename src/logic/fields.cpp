@@ -35,6 +35,13 @@ Text& FieldText(TBaixaFields& fields, TBaixaField field)
     return fields.*kMembers[field];
 }
 
+bool RepeatsLineMinus(TBaixaField field, std::u16string_view text)
+{
+    const auto isMinus = [](char16_t c) { return c == u'-' || c == u'\u2212'; };
+    const std::u16string_view before = FieldAffixes(field).Before;
+    return !before.empty() && isMinus(before.back()) && !text.empty() && isMinus(text.front());
+}
+
 std::u16string_view FieldName(TBaixaField field)
 {
     return kNames[field];

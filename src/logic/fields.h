@@ -79,6 +79,11 @@ struct TFieldAffixes {
 };
 TFieldAffixes FieldAffixes(TBaixaField field);
 
+// Whether `text` begins with a minus sign ("-" or "\u2212") where the field's
+// line already writes one right before the value, as the light fields' do:
+// "-18,5" there gives "Luz Poste: --18,5 dBm". The text is still used as typed.
+bool RepeatsLineMinus(TBaixaField field, std::u16string_view text);
+
 // The field's name as its member of TBaixaFields is spelt: "Tecnico", "MatRet".
 std::u16string_view FieldName(TBaixaField field);
 

@@ -134,3 +134,30 @@ test('logic.js gives a position as the coordinates\' digits, or null outside the
     for (const [latitude, longitude] of [[-22.9999996, -47.5], [-22.5, -46.99], [NaN, -47.5], [-22.5, -Infinity]])
         assert.equal(logic.positionDigits(latitude, longitude), null, `${latitude}, ${longitude}`);
 });
+
+// The MAC and minus rules are the logic's (their tables are in its own
+// tests); these are that they cross whole, and that a field the module lacks
+// is refused rather than read as another.
+test('logic.js gives a code\'s MAC, a field\'s fixed texts and a repeated minus as the module does', { timeout: 10_000 }, async () => {
+    const exports = await api();
+    const logic = new Logic(exports);
+    assert.equal(logic.macFromCode('001a2b3c4d5e'), '00-1A-2B-3C-4D-5E');
+    assert.equal(logic.macFromCode('001A.2B3C.4D5E'), '00-1A-2B-3C-4D-5E');
+    assert.equal(logic.macFromCode('ZTEGC1234567'), null);
+    assert.equal(logic.macFromCode(''), null);
+
+    assert.deepEqual(logic.fieldAffixes('LuzPoste'), { before: '-', after: ' dBm' });
+    assert.deepEqual(logic.fieldAffixes('Latitude'), { before: '-22.', after: '' });
+    assert.deepEqual(logic.fieldAffixes('Tecnico'), { before: '', after: '' });
+    assert.equal(logic.repeatsLineMinus('LuzInterna', '-18,5'), true);
+    assert.equal(logic.repeatsLineMinus('LuzInterna', '18,5'), false);
+    assert.equal(logic.repeatsLineMinus('Sinal', '-60'), false);
+
+    for (const field of [-1, 18, INT_MAX, INT_MIN]) {
+        assert.equal(exports.quintaro_field_affixes(field), 0, `field ${field}`);
+        exports.quintaro_input(1);
+        assert.equal(exports.quintaro_repeats_line_minus(field), 0, `field ${field}`);
+    }
+    for (const call of [() => logic.fieldAffixes('Luz'), () => logic.repeatsLineMinus('luzposte', '-1')])
+        assert.throws(call, { name: 'RangeError', message: /"(Luz|luzposte)"/ });
+});

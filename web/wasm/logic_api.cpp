@@ -81,6 +81,13 @@ std::optional<TServiceKind> Kind(TServiceTab tab, std::int32_t value)
     return static_cast<TServiceKind>(value);
 }
 
+std::optional<TBaixaField> Field(std::int32_t value)
+{
+    if (value < 0 || value >= kBaixaFieldCount)
+        return std::nullopt;
+    return static_cast<TBaixaField>(value);
+}
+
 }  // namespace
 
 char16_t* quintaro_input(std::uint32_t units)
@@ -195,6 +202,30 @@ std::uint32_t quintaro_convert_mac()
 std::uint32_t quintaro_pasted_line()
 {
     return SetOutputText(PastedLine(input));
+}
+
+std::uint32_t quintaro_mac_from_code()
+{
+    return SetOutputText(MACFromCode(input).value_or(Text()));
+}
+
+std::uint32_t quintaro_field_affixes(std::int32_t field)
+{
+    const std::optional<TBaixaField> baixaField = Field(field);
+    if (!baixaField) {
+        SetOutputTexts({});
+        return 0;
+    }
+    const TFieldAffixes affixes = FieldAffixes(*baixaField);
+    const Text texts[] = {Text(affixes.Before), Text(affixes.After)};
+    SetOutputTexts(texts);
+    return 2;
+}
+
+std::uint32_t quintaro_repeats_line_minus(std::int32_t field)
+{
+    const std::optional<TBaixaField> baixaField = Field(field);
+    return baixaField && RepeatsLineMinus(*baixaField, input) ? 1 : 0;
 }
 
 std::uint32_t quintaro_position_digits(double latitude, double longitude)

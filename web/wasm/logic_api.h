@@ -62,6 +62,19 @@ QUINTARO_EXPORT(quintaro_convert_mac) std::uint32_t quintaro_convert_mac();
 // returns its length.
 QUINTARO_EXPORT(quintaro_pasted_line) std::uint32_t quintaro_pasted_line();
 
+// The MAC that the whole input, a code read off a label, holds, in MAC
+// ANM's notation, as the output text; returns its length, 0 where the code
+// is not a MAC.
+QUINTARO_EXPORT(quintaro_mac_from_code) std::uint32_t quintaro_mac_from_code();
+
+// The fixed texts that `field`'s closing line writes before and after its
+// value, as two output texts; returns 2, or 0 for a field that does not exist.
+QUINTARO_EXPORT(quintaro_field_affixes) std::uint32_t quintaro_field_affixes(std::int32_t field);
+
+// 1 where the whole input, typed into `field`, begins with a minus sign its
+// line already writes; 0 where not, and for a field that does not exist.
+QUINTARO_EXPORT(quintaro_repeats_line_minus) std::uint32_t quintaro_repeats_line_minus(std::int32_t field);
+
 // The digits of Latitude and Longitude for a position, as two output texts;
 // returns 2, or 0 for a position outside the coordinates' fixed degrees.
 QUINTARO_EXPORT(quintaro_position_digits) std::uint32_t quintaro_position_digits(double latitude, double longitude);
