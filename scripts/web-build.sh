@@ -4,7 +4,9 @@
 #   build-web/quintaro-<version>-web.zip   the same folder, zipped
 # Every file in web/ itself is served; web/wasm/ builds the form logic for
 # WebAssembly with CMake (cmake/wasm32-wasi.cmake), and web/tools/stamp-site.mjs
-# puts it, the style sheet and the scripts into the page.
+# puts it, the style sheet and the scripts into the page. The barcode
+# decoder, zxing-wasm (pinned in package-lock.json, installed by npm ci), is
+# served beside them from the app's folder, with its licence.
 # The zip is the same bytes from any clone of one commit: every file bears
 # the commit's time (SOURCE_DATE_EPOCH, read from git unless set) and goes in
 # in name order.
@@ -28,6 +30,8 @@ cmake -S "$root/web/wasm" -B "$build/wasm" --toolchain "$root/cmake/wasm32-wasi.
     -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$build/wasm" --parallel 2
 version=$(cat "$build/wasm/version.txt")
+(cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+zxing=$root/node_modules/zxing-wasm
 
 stage=$build/stage
 rm -rf "$stage"
@@ -35,6 +39,11 @@ mkdir -p "$stage"
 find "$root/web" -maxdepth 1 -type f -exec cp -t "$stage" {} +
 cp "$build/wasm/quintaro.wasm" "$stage/"
 cp "$root"/icons/web-*.png "$stage/"
+cp "$zxing/dist/iife/reader/index.js" "$stage/zxing-reader.js"
+cp "$zxing/dist/reader/zxing_reader.wasm" "$stage/"
+cp "$zxing/LICENSE" "$stage/zxing-wasm-LICENSE.txt"
+# The decoder inside it is zxing-cpp, under the Apache License 2.0.
+cp /usr/share/common-licenses/Apache-2.0 "$stage/zxing-cpp-LICENSE.txt"
 node "$root/web/tools/stamp-site.mjs" "$stage" "$build/site" "$version" >/dev/null
 
 export_commit_time "$root"

@@ -19,7 +19,7 @@ if (($#)); then
 fi
 EXTRA_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb xauth" "$root/scripts/web-build.sh" >/dev/null
 cd "$root"
-npm ci --no-audit --no-fund --loglevel=error
+# npm ci ran in the build: the drivers are in node_modules.
 # The native side of the closing texts' table.
 cmake -S tests/web/native -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/native --parallel 2 >/dev/null

@@ -1,8 +1,10 @@
 // The page's controls, wired to the form logic. Every decision (the closing
 // lines, the fields of a tab, what a kind disables and empties, what
-// "Limpar Campos" empties, the MAC rewriting, what a paste keeps) is the
+// "Limpar Campos" empties, the MAC rewriting, what a paste or a code read
+// keeps, what is a MAC, each line's fixed texts) is the
 // logic's; this script reads the controls, asks, and writes the answer back.
 import { loadLogic } from './logic.js';
+import { openScanner } from './scanner.js';
 import { restoreState, saveState } from './state.js';
 
 const logic = await loadLogic().catch(error => {
@@ -64,6 +66,47 @@ function applyKind(page) {
     for (const rule of rules.filter(rule => rule.clear))
         fieldInput(page, rule.field).value = '';
     followCoordinates(page);
+    // "Ler código" is there exactly when its field is.
+    for (const button of page.querySelectorAll('[data-action="ler"]'))
+        button.disabled = scannedInput(button).disabled;
+}
+
+// Each field shows, inside its box, the fixed texts its closing line puts
+// around the value ("-" and " dBm" of the light levels), so that nobody
+// types them a second time; the value is still used exactly as typed.
+function showFixedTexts(page) {
+    for (const field of logic.tabFields(tabOf(page))) {
+        const { before, after } = logic.fieldAffixes(field);
+        if (before === '' && after === '')
+            continue;
+        const input = fieldInput(page, field);
+        const box = document.createElement('div');
+        box.className = 'affixed';
+        input.replaceWith(box);
+        const affix = (text, side) => {
+            const span = document.createElement('span');
+            span.className = `affix ${side}`;
+            span.id = `${input.id}-${side}`;
+            span.textContent = text;
+            return span;
+        };
+        const parts = [before && affix(before, 'before'), input, after && affix(after, 'after')].filter(Boolean);
+        box.append(...parts);
+        const note = document.createElement('p');
+        note.className = 'field-note';
+        note.id = `${input.id}-note`;
+        box.after(note);
+        input.setAttribute('aria-describedby', parts.filter(part => part !== input).map(part => part.id).concat(note.id).join(' '));
+    }
+}
+
+// A minus typed where the line already writes one would come out doubled.
+function followFieldNotes(page) {
+    for (const field of logic.tabFields(tabOf(page))) {
+        const note = document.getElementById(`${fieldInput(page, field).id}-note`);
+        if (note)
+            note.textContent = logic.repeatsLineMinus(field, fieldInput(page, field).value) ? 'O texto já traz o sinal de menos.' : '';
+    }
 }
 
 // "Usar GPS" asks the phone for one fresh position and writes it into
@@ -155,6 +198,23 @@ function clearPage(page) {
     setClosingLines(page, []);
 }
 
+// Where the phone can share, the text Copiar copies goes to its share sheet
+// (the company's app, a chat); a share the technician cancels says nothing.
+const canShare = typeof navigator.share === 'function';
+
+async function share(text) {
+    if (text === '') {
+        status.textContent = 'Nada a compartilhar.';
+        return;
+    }
+    try {
+        await navigator.share({ text });
+        status.textContent = '';
+    } catch (error) {
+        status.textContent = error?.name === 'AbortError' ? '' : 'Não foi possível compartilhar.';
+    }
+}
+
 async function copy(text) {
     if (text === '') {
         status.textContent = 'Nada a copiar.';
@@ -219,22 +279,55 @@ function restore(found) {
 
 function changed() {
     status.textContent = '';
+    servicePages.forEach(followFieldNotes);
     saveState(snapshot());
 }
 
-// Text pasted or dropped into a field: the logic says what a single-line
-// field keeps of it, and it goes in where the selection is.
+// Text for a single-line field, pasted, dropped or read off a label: it goes
+// in where the selection is, as typing would.
+function insertLine(input, line) {
+    input.setRangeText(line, input.selectionStart, input.selectionEnd, 'end');
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+}
+
+// The logic says what a single-line field keeps of pasted or dropped text.
 function insertPasted(event, data) {
     const input = event.target;
-    if (!(input instanceof HTMLInputElement) || input.readOnly || input.disabled)
+    if (!(input instanceof HTMLInputElement) || input.readOnly || input.disabled || input.type !== 'text')
         return;
     event.preventDefault();
     if (!data || !data.types.includes('text/plain'))
         return;
-    const line = logic.pastedLine(data.getData('text/plain'));
     input.focus();
-    input.setRangeText(line, input.selectionStart, input.selectionEnd, 'end');
-    input.dispatchEvent(new Event('input', { bubbles: true }));
+    insertLine(input, logic.pastedLine(data.getData('text/plain')));
+}
+
+// What "Ler código" fills. MAC ANM takes a code that is a MAC, written as
+// that field holds it, and MAC CAD follows as Trocar would make it; a
+// material field takes any code, as a paste would.
+const scannedInput = button => button.parentElement.querySelector('input');
+const distinct = values => [...new Set(values)];
+
+function scanTarget(input) {
+    if (input === macInput) {
+        return {
+            refusal: 'não é um MAC',
+            candidates: texts => ({
+                values: distinct(texts.map(text => logic.macFromCode(text)).filter(mac => mac !== null)),
+                refused: texts.filter(text => logic.macFromCode(text) === null),
+            }),
+            fill: mac => {
+                macInput.value = mac;
+                macOutput.value = logic.convertMAC(mac);
+                changed();
+            },
+        };
+    }
+    return {
+        refusal: '',
+        candidates: texts => ({ values: distinct(texts.map(text => logic.pastedLine(text)).filter(line => line !== '')), refused: [] }),
+        fill: line => insertLine(input, line),
+    };
 }
 
 for (const [i, button] of tabButtons.entries()) {
@@ -265,10 +358,16 @@ for (const page of servicePages) {
     });
     gpsButton(page).addEventListener('click', () => askForPosition(page));
     gpsCancel(page).addEventListener('click', () => stopWaitingForPosition(page, ''));
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => {
-        copy(closingLines.get(page).map(line => `${line}\n`).join(''));
-    });
+    const copiedText = () => closingLines.get(page).map(line => `${line}\n`).join('');
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(copiedText()));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(copiedText()));
+    showFixedTexts(page);
 }
+
+for (const button of document.querySelectorAll('[data-action="ler"]'))
+    button.addEventListener('click', () => openScanner(scanTarget(scannedInput(button))));
+for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
+    button.hidden = !canShare;
 
 // Sim submits the dialog's form, and the page is emptied before the dialog
 // closes; Cancelar, Escape and any other way out leave it as it was.
@@ -286,6 +385,7 @@ document.getElementById('btnTrocar').addEventListener('click', () => {
     changed();
 });
 document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macOutput.value));
+document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macOutput.value));
 
 document.addEventListener('input', changed);
 // A turned phone wraps the lines anew.
@@ -295,6 +395,7 @@ document.addEventListener('drop', event => insertPasted(event, event.dataTransfe
 
 servicePages.forEach(followCoordinates);
 restore(restoreState());
+servicePages.forEach(followFieldNotes);
 document.documentElement.dataset.ready = '';
 performance.mark('quintaro-ready');
 

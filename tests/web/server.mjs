@@ -14,9 +14,11 @@ const TYPES = {
     '.js': 'text/javascript; charset=utf-8',
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
+    '.wasm': 'application/wasm',
+    '.txt': 'text/plain; charset=utf-8',
 };
 
-const COMPRESSED = new Set(['.html', '.js', '.webmanifest']);
+const COMPRESSED = new Set(['.html', '.js', '.webmanifest', '.wasm', '.txt']);
 
 export async function startServer(root, { compress = false } = {}) {
     const server = {
