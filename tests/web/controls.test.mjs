@@ -26,7 +26,8 @@ const FIELD_LABELS = {
     Down2: 'Download 2:', Up2: 'Upload 2:', Media: 'Média:', Obs: 'Observações:',
 };
 
-// The desktop's controls of each page: [id, role, accessible name].
+// Each page's controls: the desktop's, and "Ler código" beside the fields a
+// label's code goes into; [id, role, accessible name].
 const field = (id, name) => [id, 'textbox', FIELD_LABELS[name]];
 const PAGES = [
     { tab: 'FTTH', pageId: 'pgFTTH', controls: [
@@ -38,6 +39,7 @@ const PAGES = [
         field('edtUp1', 'Up1'), field('edtDown2', 'Down2'), field('edtUp2', 'Up2'), field('edtMedia', 'Media'),
         field('edtObs', 'Obs'), ['memBaixa', 'textbox', 'Conclusão:'], ['btnBaixa', 'button', 'Baixa'],
         ['btnLimparCampos', 'button', 'Limpar Campos'], ['btnCopiar', 'button', 'Copiar'], ['btnUsarGPS', 'button', 'Usar GPS'],
+        ['btnLerMatRet', 'button', 'Ler código: Material Retirado'], ['btnLerMatUtil', 'button', 'Ler código: Material Utilizado'],
     ] },
     { tab: 'PAC', pageId: 'pgPAC', controls: [
         ['rdbInstMud2', 'radio', 'Instalação/Mudança'], ['rdbManu2', 'radio', 'Manutenção'],
@@ -48,6 +50,7 @@ const PAGES = [
         field('edtDown4', 'Down2'), field('edtUp4', 'Up2'), field('edtMedia2', 'Media'), field('edtObs2', 'Obs'),
         ['memBaixa2', 'textbox', 'Conclusão:'], ['btnBaixa2', 'button', 'Baixa'],
         ['btnLimparCampos2', 'button', 'Limpar Campos'], ['btnCopiar2', 'button', 'Copiar'], ['btnUsarGPS2', 'button', 'Usar GPS'],
+        ['btnLerMatRet2', 'button', 'Ler código: Material Retirado'], ['btnLerMatUtil2', 'button', 'Ler código: Material Utilizado'],
     ] },
     { tab: 'RÁDIO', pageId: 'pgRADIO', controls: [
         ['rdbInstMud3', 'radio', 'Instalação/Mudança'], ['rdbManu3', 'radio', 'Manutenção'],
@@ -58,14 +61,15 @@ const PAGES = [
         field('edtDown6', 'Down2'), field('edtUp6', 'Up2'), field('edtMedia3', 'Media'), field('edtObs3', 'Obs'),
         ['memBaixa3', 'textbox', 'Conclusão:'], ['btnBaixa3', 'button', 'Baixa'],
         ['edtLimparCampos3', 'button', 'Limpar Campos'], ['btnCopiar3', 'button', 'Copiar'], ['btnUsarGPS3', 'button', 'Usar GPS'],
+        ['btnLerMatRet3', 'button', 'Ler código: Material Retirado'], ['btnLerMatUtil3', 'button', 'Ler código: Material Utilizado'],
     ] },
     { tab: 'MAC', pageId: 'pgMAC', controls: [
         ['edtMAC1', 'textbox', 'MAC ANM:'], ['btnTrocar', 'button', 'Trocar'], ['edtMAC2', 'textbox', 'MAC CAD:'],
-        ['btnCopiarMAC', 'button', 'Copiar'],
+        ['btnCopiarMAC', 'button', 'Copiar'], ['btnLerMAC1', 'button', 'Ler código: MAC ANM'],
     ] },
 ];
 
-test('Chromium only (its accessibility tree): each page holds the desktop\'s controls, by id, role and name, and nothing else', { timeout: 30_000 }, async () => {
+test('Chromium only (its accessibility tree): each page holds the desktop\'s controls and its Ler código buttons, by id, role and name, and nothing else', { timeout: 30_000 }, async () => {
     assert.equal(await page.getAttribute('html', 'lang'), 'pt-BR');
     for (const { tab, pageId, controls } of PAGES) {
         const tabButton = page.getByRole('tab', { name: tab, exact: true });
@@ -75,7 +79,9 @@ test('Chromium only (its accessibility tree): each page holds the desktop\'s con
         assert.equal(await panel.getAttribute('id'), pageId);
         for (const [id, role, name] of controls)
             assert.equal(await panel.getByRole(role, { name, exact: true }).getAttribute('id'), id, `${tab}: ${role} "${name}"`);
-        // Cancelar of "Usar GPS" shows only while a position is awaited.
+        // Cancelar of "Usar GPS" shows only while a position is awaited;
+        // Compartilhar only where the browser can share (Chromium on Linux
+        // cannot).
         const present = await panel.locator('input, textarea, button').evaluateAll(all => all.filter(c => !c.hidden).map(c => c.id));
         assert.deepEqual(present.sort(), controls.map(([id]) => id).sort(), `${tab}: controls`);
     }

@@ -94,6 +94,7 @@ function nextVersion() {
             '.wasm': Buffer.from([0, 5, 4, ...Buffer.from('next')]),
             // Bytes after a PNG's end are not read.
             '.png': Buffer.from('next'),
+            '.txt': '\nnext\n',
         };
         const mark = marks[path.extname(name)];
         if (name.endsWith('.webmanifest'))
@@ -134,8 +135,10 @@ test(`${engineName}: a new version published is what the next start runs, whole,
         style: getComputedStyle(document.documentElement).getPropertyValue('--quintaro-next').trim(),
         caches: await caches.keys(),
     }));
-    // Every module of the page, as web/ holds them (the worker is not one).
-    const modules = fs.readdirSync(path.join(root, 'web')).filter(name => name.endsWith('.js') && name !== 'sw.js').sort();
+    // Every module of the page, as web/ holds them (the workers are not
+    // modules of the page).
+    const workers = new Set(['sw.js', 'decoder-worker.js']);
+    const modules = fs.readdirSync(path.join(root, 'web')).filter(name => name.endsWith('.js') && !workers.has(name)).sort();
     assert.ok(modules.length > 0);
     assert.deepEqual(running.scripts, modules);
     assert.equal(running.style, '1');
@@ -147,18 +150,16 @@ test(`${engineName}: a new version published is what the next start runs, whole,
         const store = await caches.open((await caches.keys())[0]);
         const files = {};
         for (const request of await store.keys()) {
-            const bytes = new Uint8Array(await (await store.match(request)).arrayBuffer());
+            const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await (await store.match(request)).arrayBuffer()));
             // The page is kept under its folder's address.
-            files[new URL(request.url).pathname.slice(1) || 'index.html'] = btoa(String.fromCharCode(...bytes));
+            files[new URL(request.url).pathname.slice(1) || 'index.html'] = [...digest].map(b => b.toString(16).padStart(2, '0')).join('');
         }
         return files;
     });
     const published = fs.readdirSync(next).filter(name => name !== 'sw.js').sort();
     assert.deepEqual(Object.keys(kept).sort(), published);
-    for (const name of published) {
-        const digest = file => createHash('sha256').update(file).digest('hex');
-        assert.equal(digest(Buffer.from(kept[name], 'base64')), digest(fs.readFileSync(path.join(next, name))), name);
-    }
+    for (const name of published)
+        assert.equal(kept[name], createHash('sha256').update(fs.readFileSync(path.join(next, name))).digest('hex'), name);
     await context.close();
     await server.stop();
 });

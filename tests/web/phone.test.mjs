@@ -1,6 +1,6 @@
 // The page on phones (360 × 740 and 412 × 915): nothing scrolls sideways,
 // every target is at least 48 px square and all text at least 16 px, on
-// every tab and in the dialog; screenshots of each, to look at. On a wide
+// every tab and in the dialogs; screenshots of each, to look at. On a wide
 // screen the closing box stands beside the fields. In the engine
 // QUINTARO_ENGINE names; Chromium alone emulates a touch screen.
 import assert from 'node:assert/strict';
@@ -60,7 +60,7 @@ for (const phone of PHONES) {
             assert.deepEqual(found, { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} ${page.caption}`);
             if (page.pageId !== 'pgMAC') {
                 // One column: each field spans the page's width.
-                const lefts = await tab.evaluate(id => [...document.querySelectorAll(`#${id} input[type="text"]`)]
+                const lefts = await tab.evaluate(id => [...document.querySelectorAll(`#${id} .field`)]
                     .map(i => Math.round(i.getBoundingClientRect().left)), page.pageId);
                 assert.equal(new Set(lefts).size <= 2, true, `${page.caption}: fields in one column`);
             }
@@ -69,9 +69,27 @@ for (const phone of PHONES) {
         }
         await tab.click('#tab-pgFTTH');
         await tab.click('#pgFTTH [data-action="limpar"]');
-        await tab.waitFor(() => document.querySelector('dialog').open);
+        await tab.waitFor(() => document.getElementById('dlgLimpar').open);
         assert.deepEqual(await tab.evaluate(measure), { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} dialog`);
         await tab.screenshot(shot(`${size}-dialog`), { whole: false });
+        await tab.key('Escape');
+        await tab.waitFor(() => !document.getElementById('dlgLimpar').open);
+
+        // The code reader's view, its camera refused (stood in for: engines
+        // differ in what a headless camera does), and a minus the light
+        // field's line already writes.
+        await tab.evaluate(() => {
+            if (navigator.mediaDevices)
+                navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+        });
+        await tab.fill('#edtLuzPoste', '-18,5');
+        await tab.click('#btnLerMatRet');
+        await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Sem acesso'));
+        assert.deepEqual(await tab.evaluate(measure), { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} code reader`);
+        await tab.screenshot(shot(`${size}-scanner`), { whole: false });
+        await tab.click('#dlgLer [data-action="fechar-leitura"]');
+        await tab.evaluate(() => window.scrollTo(0, 0));
+        await tab.screenshot(shot(`${size}-ftth-minus`), { whole: false });
         await context.close();
     });
 }
