@@ -27,9 +27,10 @@ function checkSite() {
         throw new Error(`no site in ${site}: run scripts/web-build.sh`);
 }
 
-export async function launch() {
+// `args`: more of Chromium's flags, such as a video file for its camera.
+export async function launch(args = []) {
     checkSite();
-    return chromium.launch({ executablePath: chromiumPath(), args: ARGS, timeout: 30_000 });
+    return chromium.launch({ executablePath: chromiumPath(), args: [...ARGS, ...args], timeout: 30_000 });
 }
 
 // A browser with a profile in `folder`, as a phone's is: some things, such

@@ -79,8 +79,8 @@ for (const phone of PHONES) {
         // differ in what a headless camera does), and a minus the light
         // field's line already writes.
         await tab.evaluate(() => {
-            if (navigator.mediaDevices)
-                navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+            if (window.MediaDevices)
+                MediaDevices.prototype.getUserMedia = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
         });
         await tab.fill('#edtLuzPoste', '-18,5');
         await tab.click('#btnLerMatRet');
