@@ -2,9 +2,10 @@
 // never fails on a time). Run after scripts/web-test.sh (which installs the
 // packages and builds the site):
 //   node bench/web-bench.mjs            RUNS=5 by default
+// (bench/reader-bench.mjs has the figures of the barcode reader).
 // - sizes: the module and the site, raw and gzip-compressed;
-// - bytes sent on a first visit, compressed as a web server sends them,
-//   until the service worker holds every file;
+// - bytes sent on a first visit, compressed as a web server sends them, by
+//   the time Baixa works and until the service worker holds every file;
 // - navigation to a working Baixa under 4x CPU slowdown and a "Slow 4G"
 //   network, first visit and a start from the installed app;
 // - Baixa to the box laid out and to the next frame, typical fields and a
@@ -58,6 +59,7 @@ async function firstVisit(browser, server, throttle) {
     await page.goto(server.origin);
     await page.waitForFunction(() => 'ready' in document.documentElement.dataset, null, { timeout: 60_000 });
     const ready = await readyAt(page);
+    const bytesToReady = server.bytesSent - sentBefore;
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60_000 });
     const bytes = server.bytesSent - sentBefore;
     // The next start: the app installed, the same throttling.
@@ -68,7 +70,7 @@ async function firstVisit(browser, server, throttle) {
     await again.waitForFunction(() => 'ready' in document.documentElement.dataset, null, { timeout: 60_000 });
     const installed = await readyAt(again);
     await context.close();
-    return { ready, bytes, installed };
+    return { ready, bytesToReady, bytes, installed };
 }
 
 // Baixa clicked in the page itself: to the box laid out (the handler and
@@ -125,7 +127,7 @@ const browser = await launch();
 const server = await startServer(site, { compress: true });
 try {
     const plain = await firstVisit(browser, server, null);
-    console.log(`first visit: ${kb(plain.bytes)} sent (compressed), until the service worker holds every file`);
+    console.log(`first visit: ${kb(plain.bytesToReady)} sent (compressed) by the time Baixa works; ${kb(plain.bytes)} until the service worker holds every file, the barcode decoder's among them`);
     console.log(`navigation to a working Baixa, unthrottled: first visit ${ms(plain.ready)}, installed ${ms(plain.installed)}`);
     for (const [name, network] of Object.entries(PROFILES)) {
         const visits = [];

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the web app and runs every web test headless: the pages' behaviour
 # (the closing texts against the native logic's, kind rules, Limpar, MAC,
-# paste, Copiar, storage, the policy, phone sizes, offline use and updates)
-# in each of the engines phones run, Chromium, Firefox ESR and WebKitGTK, one
-# after the other; what only Chromium can show (installability, touch,
-# the accessibility tree, axe-core, an emulated position) and the tests
-# without a browser, once. Driven by playwright-core, puppeteer-core and
-# WebKitWebDriver (npm ci installs the pinned packages).
+# paste, Copiar, Compartilhar, Ler código, each field's fixed texts,
+# storage, the policy, phone sizes, offline use and updates) in each of the
+# engines phones run, Chromium, Firefox ESR and WebKitGTK, one after the
+# other; what only Chromium can show (installability, touch, the
+# accessibility tree, axe-core, an emulated position, a camera fed a video)
+# and the tests without a browser, once. Driven by playwright-core, puppeteer-core and
+# WebKitWebDriver (npm ci installs the pinned packages). The camera's tests
+# make their labels with zxing-cpp's writer and ImageMagick.
 #   scripts/web-test.sh            every test, every engine
 #   scripts/web-test.sh firefox    the pages' behaviour in one engine
 # Screenshots land in build-web/screenshots/<engine>/.
@@ -17,7 +19,7 @@ if (($#)); then
     [[ " ${engines[*]} " == *" $1 "* ]] || { echo "usage: $0 [${engines[*]// /|}]" >&2; exit 2; }
     engines=("$1")
 fi
-EXTRA_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb xauth" "$root/scripts/web-build.sh" >/dev/null
+EXTRA_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb xauth zxing-cpp-tools imagemagick" "$root/scripts/web-build.sh" >/dev/null
 cd "$root"
 # npm ci ran in the build: the drivers are in node_modules.
 # The native side of the closing texts' table.
