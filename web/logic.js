@@ -7,7 +7,19 @@
 // clock, file or environment.
 export function loadLogic() {
     const base64 = document.getElementById('quintaro-wasm').textContent.trim();
-    return instantiateLogic(Uint8Array.from(atob(base64), character => character.charCodeAt(0)));
+    return instantiateLogic(bytesOfBase64(base64));
+}
+
+// The browser's own decoder where it has one; elsewhere a plain loop, which
+// a slow phone runs several times faster than a callback per character.
+function bytesOfBase64(base64) {
+    if (typeof Uint8Array.fromBase64 === 'function')
+        return Uint8Array.fromBase64(base64);
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i)
+        bytes[i] = text.charCodeAt(i);
+    return bytes;
 }
 
 // The logic from the module's bytes, wherever they come from.
