@@ -108,6 +108,22 @@ async function startReading(page, field, { typed = '', caret = typed.length } = 
     assert.equal(await dialogOpen(page), true);
 }
 
+// The codes listed to pick from, and nothing filled before the pick.
+async function listed(page, c) {
+    await page.locator('#dlgLer .candidates button').first().waitFor();
+    assert.deepEqual(await page.locator('#dlgLer .candidates button').allTextContents(), c.list);
+    assert.equal(await scanStatus(page), 'Vários códigos: escolha um.');
+    assert.equal(await page.locator(c.field.input).inputValue(), '', 'nothing filled before the pick');
+}
+
+// The view closed on the field filled, and MAC CAD with MAC ANM.
+async function filled(page, c) {
+    await page.waitForFunction(() => !document.getElementById('dlgLer').open);
+    assert.equal(await page.locator(c.field.input).inputValue(), c.filled);
+    if (c.cad)
+        assert.equal(await page.locator('#edtMAC2').inputValue(), c.cad);
+}
+
 for (const c of CASES) {
     const outcome = c.list ? `a list of ${c.list.length}` : c.filled ? `"${c.filled}"` : `nothing ("${c.says}")`;
     test(`Chromium's camera on the ${c.label} label, ${c.field.tab} ${c.field.input}: ${outcome}`, { timeout: 60_000 }, async () => {
@@ -115,19 +131,13 @@ for (const c of CASES) {
         try {
             await startReading(page, c.field, c);
             if (c.list) {
-                await page.locator('#dlgLer .candidates button').first().waitFor();
-                assert.deepEqual(await page.locator('#dlgLer .candidates button').allTextContents(), c.list);
-                assert.equal(await scanStatus(page), 'Vários códigos: escolha um.');
-                assert.equal(await page.locator(c.field.input).inputValue(), '', 'nothing filled before the pick');
+                await listed(page, c);
                 await cameraEnded(page);
                 await page.screenshot({ path: path.join(screenshots, 'chromium', `camera-${c.label}-list.png`) });
                 await page.locator('#dlgLer .candidates button', { hasText: c.pick }).click();
             }
             if (c.filled) {
-                await page.waitForFunction(() => !document.getElementById('dlgLer').open);
-                assert.equal(await page.locator(c.field.input).inputValue(), c.filled);
-                if (c.cad)
-                    assert.equal(await page.locator('#edtMAC2').inputValue(), c.cad);
+                await filled(page, c);
                 await cameraEnded(page);
                 // As typing would: kept through a reload.
                 await page.reload();
@@ -266,15 +276,11 @@ for (const c of PHOTOS) {
             await page.locator('#dlgLer').getByRole('button', { name: 'Foto' }).click();
             await (await chooser).setFiles(labels[c.label].png);
             if (c.list) {
-                await page.locator('#dlgLer .candidates button').first().waitFor();
-                assert.deepEqual(await page.locator('#dlgLer .candidates button').allTextContents(), c.list);
+                await listed(page, c);
                 await page.locator('#dlgLer .candidates button', { hasText: c.pick }).click();
             }
             if (c.filled) {
-                await page.waitForFunction(() => !document.getElementById('dlgLer').open);
-                assert.equal(await page.locator(c.field.input).inputValue(), c.filled);
-                if (c.cad)
-                    assert.equal(await page.locator('#edtMAC2').inputValue(), c.cad);
+                await filled(page, c);
             } else {
                 await page.waitForFunction(says => document.querySelector('#dlgLer .scan-status').textContent === says, c.says);
                 assert.equal(await dialogOpen(page), true);
