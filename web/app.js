@@ -293,7 +293,7 @@ function insertLine(input, line) {
 // The logic says what a single-line field keeps of pasted or dropped text.
 function insertPasted(event, data) {
     const input = event.target;
-    if (!(input instanceof HTMLInputElement) || input.readOnly || input.disabled || input.type !== 'text')
+    if (!(input instanceof HTMLInputElement) || input.readOnly || input.disabled)
         return;
     event.preventDefault();
     if (!data || !data.types.includes('text/plain'))

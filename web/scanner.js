@@ -126,8 +126,11 @@ async function readFrames(session, stream) {
         try {
             codes = await decodeImage(pixelsOf(video, video.videoWidth, video.videoHeight));
         } catch {
-            if (scan === session)
+            // With nothing to read its frames, the camera is let go.
+            if (scan === session) {
+                stopCamera(session);
                 setScanStatus(NO_DECODER);
+            }
             return;
         }
         if (scan !== session || session.stream !== stream)

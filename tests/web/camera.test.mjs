@@ -3,6 +3,8 @@
 // into a material field; the camera ended on every way out; a refused or
 // missing camera; Foto with a still of each label; reading offline.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -311,5 +313,28 @@ test('Chromium\'s camera, offline after one visit: Ler código loads the decoder
     } finally {
         await context.close();
         await own.stop();
+    }
+});
+
+test('Chromium\'s camera, the decoder\'s module missing: the view says so, the camera ends, the field is as it was', { timeout: 60_000 }, async () => {
+    const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-site-'));
+    fs.cpSync(site, broken, { recursive: true });
+    fs.rmSync(path.join(broken, 'zxing_reader.wasm'));
+    const own = await startServer(broken);
+    const context = await newContext(await cameraBrowser('mac-code128'), { viewport: { width: 412, height: 915 } });
+    try {
+        await context.grantPermissions(['camera'], { origin: own.origin });
+        await context.addInitScript(watchCamera);
+        const page = await openApp(context, own.origin);
+        await startReading(page, MAC, { typed: '00-1a' });
+        await page.waitForFunction(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Não foi possível'));
+        assert.equal(await scanStatus(page), 'Não foi possível carregar o leitor de códigos. Digite o código.');
+        await cameraEnded(page);
+        await page.keyboard.press('Escape');
+        assert.equal(await page.locator(MAC.input).inputValue(), '00-1a');
+    } finally {
+        await context.close();
+        await own.stop();
+        fs.rmSync(broken, { recursive: true, force: true });
     }
 });
