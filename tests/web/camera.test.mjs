@@ -40,10 +40,9 @@ async function cameraBrowser(label, { refused = false } = {}) {
 // them, for the test to look at.
 function watchCamera() {
     window.quintaroTest = { streams: [], decoded: 0 };
-    const devices = navigator.mediaDevices;
-    const getUserMedia = devices.getUserMedia.bind(devices);
-    devices.getUserMedia = async constraints => {
-        const stream = await getUserMedia(constraints);
+    const getUserMedia = MediaDevices.prototype.getUserMedia;
+    MediaDevices.prototype.getUserMedia = async function (constraints) {
+        const stream = await getUserMedia.call(this, constraints);
         window.quintaroTest.streams.push(stream);
         return stream;
     };
@@ -56,11 +55,13 @@ function watchCamera() {
     };
 }
 
-async function openWithCamera(label, { grant = true } = {}) {
+async function openWithCamera(label, { grant = true, beforeLoad } = {}) {
     const context = await newContext(await cameraBrowser(label, { refused: !grant }), { viewport: { width: 412, height: 915 } });
     if (grant)
         await context.grantPermissions(['camera'], { origin: server.origin });
     await context.addInitScript(watchCamera);
+    if (beforeLoad)
+        await context.addInitScript(beforeLoad);
     return { context, page: await openApp(context, server.origin) };
 }
 
@@ -238,6 +239,49 @@ test('Chromium\'s camera: a hidden page holds no camera, and takes it again back
         await cameraEnded(page);
     } finally {
         await context.close();
+    }
+});
+
+// Chromium's test camera has no torch: its track is made to offer one, and
+// what the page asks of it is kept.
+function torchOffered() {
+    window.quintaroTorch = [];
+    const getUserMedia = MediaDevices.prototype.getUserMedia;
+    MediaDevices.prototype.getUserMedia = async function (constraints) {
+        const stream = await getUserMedia.call(this, constraints);
+        const [track] = stream.getVideoTracks();
+        const capabilities = track.getCapabilities();
+        track.getCapabilities = () => ({ ...capabilities, torch: true });
+        track.applyConstraints = async wanted => { window.quintaroTorch.push(wanted.advanced[0].torch); };
+        return stream;
+    };
+}
+
+test('Chromium\'s camera with a torch: Luz is offered and turns it on and off; without one it is not', { timeout: 60_000 }, async () => {
+    const luz = page => page.locator('#dlgLer [data-action="luz"]');
+    const { context, page } = await openWithCamera('no-code');
+    try {
+        await startReading(page, MAC);
+        await moreFramesRead(page, 1);
+        assert.equal(await luz(page).isVisible(), false);
+    } finally {
+        await context.close();
+    }
+    const torch = await openWithCamera('no-code', { beforeLoad: torchOffered });
+    try {
+        await startReading(torch.page, MAC);
+        await luz(torch.page).waitFor();
+        await luz(torch.page).click();
+        await torch.page.waitForFunction(() => window.quintaroTorch.length === 1);
+        assert.equal(await luz(torch.page).getAttribute('aria-pressed'), 'true');
+        await luz(torch.page).click();
+        await torch.page.waitForFunction(() => window.quintaroTorch.length === 2);
+        assert.deepEqual(await torch.page.evaluate(() => window.quintaroTorch), [true, false]);
+        assert.equal(await luz(torch.page).getAttribute('aria-pressed'), 'false');
+        await torch.page.keyboard.press('Escape');
+        await cameraEnded(torch.page);
+    } finally {
+        await torch.context.close();
     }
 });
 
