@@ -11,7 +11,8 @@
 //   tab.goto(url), tab.reload(), tab.click(selector), tab.type(selector, text),
 //   tab.fill(selector, text), tab.key('Enter' | 'Escape' | 'Control+V' | …),
 //   tab.evaluate(fn, ...args), tab.waitFor(fn, ...args), tab.value(selector),
-//   tab.resize(width, height), tab.screenshot(file, { whole }), tab.errors(), tab.close()
+//   tab.resize(width, height), tab.screenshot(file, { whole }), tab.upload(selector, file),
+//   tab.errors(), tab.close()
 // Values cross to and from the page as JSON, so that lone surrogates arrive
 // as they were. Every wait has a timeout; a start that fails is tried again.
 import { spawn } from 'node:child_process';
@@ -127,6 +128,9 @@ class Tab {
 
     click(selector) { return this.impl.click(selector); }
 
+    // A file chosen in a file input, as the phone's picker would give it.
+    upload(selector, file) { return this.impl.upload(selector, file); }
+
     // Typed key by key, after emptying the field; `fill` sets the text in
     // one go, as a paste or a keyboard's suggestion does, for long texts.
     async type(selector, text) {
@@ -204,6 +208,7 @@ async function launchChromium() {
                         ...(touch ? { click: selector => page.tap(selector) } : {}),
                         key: name => page.keyboard.press(name),
                         resize: (w, h) => page.setViewportSize({ width: w, height: h }),
+                        upload: (selector, file) => page.setInputFiles(selector, file),
                     });
                     await tab.goto(url);
                     return tab;
@@ -253,6 +258,7 @@ async function launchFirefox({ prefs = {} } = {}) {
                                 await page.keyboard.up(k);
                         },
                         resize: (w, h) => page.setViewport({ width: w, height: h }),
+                        upload: async (selector, file) => (await page.$(selector)).uploadFile(file),
                     });
                     await tab.goto(url);
                     return tab;
@@ -465,6 +471,10 @@ async function launchWebKit() {
                         },
                         async type(selector, text) {
                             await command('POST', `${S}/element/${await find(selector)}/value`, { text });
+                        },
+                        // A file input takes the file's path as its keys.
+                        async upload(selector, file) {
+                            await command('POST', `${S}/element/${await find(selector)}/value`, { text: file });
                         },
                         async key(name) {
                             await on();

@@ -3,8 +3,9 @@
 // refused, missing or not offered at all says so and loses nothing; a
 // canvas showing a label, captured as a video stream, is read by the
 // decoder's worker as a camera's frames would be, and the stream ends with
-// the view. Chromium's own camera, fed a video file, is tried by
-// tests/web/camera.test.mjs. In the engine QUINTARO_ENGINE names.
+// the view; Foto reads a still where the camera is refused. Chromium's own
+// camera, fed a video file, is tried by tests/web/camera.test.mjs. In the
+// engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
@@ -101,6 +102,34 @@ test(`${engineName}: a camera showing a MAC and a serial lists both for a materi
     assert.equal(await tab.value('#edtMatRet3'), 'ZTEGC1234567');
     assert.equal(await dialogOpen(), false);
 });
+
+// Foto where the camera is refused: the still, chosen as the phone's picker
+// gives it, read by the same worker.
+const PHOTOS = [
+    { label: 'mac-code128', button: '#btnLerMAC1', tab: '#tab-pgMAC', field: '#edtMAC1', filled: '00-1A-2B-3C-4D-5E' },
+    { label: 'serial-datamatrix', button: '#btnLerMatUtil', tab: '#tab-pgFTTH', field: '#edtMatUtil', filled: 'ZTEGC1234567' },
+    { label: 'no-code', button: '#btnLerMatRet2', tab: '#tab-pgPAC', field: '#edtMatRet2', says: 'Nenhum código na foto. Tente outra ou digite.' },
+];
+
+for (const photo of PHOTOS) {
+    test(`${engineName}: Foto of the ${photo.label} label, the camera refused: ${photo.filled ?? photo.says}`, { timeout: 60_000 }, async () => {
+        await tab.reload();
+        await tab.evaluate(REFUSALS[0].standIn);
+        await tab.click(photo.tab);
+        await tab.click(photo.button);
+        await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Sem acesso'));
+        await tab.upload('#fileFoto', labels[photo.label].png);
+        if (photo.filled) {
+            await tab.waitFor(() => !document.getElementById('dlgLer').open);
+            assert.equal(await tab.value(photo.field), photo.filled);
+        } else {
+            await tab.waitFor(says => document.querySelector('#dlgLer .scan-status').textContent === says, photo.says);
+            assert.equal(await tab.value(photo.field), '');
+            await tab.key('Escape');
+        }
+        assert.deepEqual(await tab.errors(), []);
+    });
+}
 
 test(`${engineName}: Ler código is there exactly when its field is`, { timeout: 60_000 }, async () => {
     await tab.reload();
