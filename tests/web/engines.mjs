@@ -284,9 +284,13 @@ export async function stopProcess(child) {
 
 // An X server on a display it picks itself, ready once it names it; tall
 // enough for a full-page screenshot of a phone's page.
+// The X screen WebKit's windows live on: as tall as the tallest window a
+// whole-page screenshot makes.
+const SCREEN = { width: 1280, height: 4000 };
+
 export function startXvfb() {
     return retry('Xvfb', 3, () => new Promise((resolve, reject) => {
-        const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x4000x24', '-nolisten', 'tcp'],
+        const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp'],
             { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
         let text = '';
         const fail = error => { clearTimeout(timer); stopProcess(xvfb).then(() => reject(error)); };
@@ -428,14 +432,20 @@ async function launchWebKit() {
                     // The window's size is the viewport's plus what the window
                     // draws around it, which can change as it goes full screen:
                     // it is set again from what the page reports until they agree.
+                    // WebDriver takes whole pixels within the screen, and a look
+                    // taken mid-way through a change can report anything: each
+                    // correction is rounded and kept within the screen.
                     const resize = async (w, h) => {
                         await on();
                         let rect = await command('POST', `${S}/window/rect`, { width: w, height: h });
+                        const within = (value, most) => Math.min(most, Math.max(1, Math.round(value)));
                         await poll(async () => {
                             const [iw, ih] = await command('POST', `${S}/execute/sync`, { script: 'return [innerWidth, innerHeight]', args: [] });
                             if (iw === w && ih === h)
                                 return true;
-                            rect = await command('POST', `${S}/window/rect`, { width: rect.width + w - iw, height: rect.height + h - ih });
+                            rect = await command('POST', `${S}/window/rect`, {
+                                width: within(rect.width + w - iw, SCREEN.width), height: within(rect.height + h - ih, SCREEN.height),
+                            });
                             return false;
                         }, { what: `a viewport of ${w} × ${h}` });
                         Object.assign(size, { width: w, height: h });
@@ -488,7 +498,7 @@ async function launchWebKit() {
                         // window is made as tall as the page.
                         async screenshot(file, whole) {
                             const { width: w, height: h } = size;
-                            const tall = whole ? Math.min(4000, await tab.evaluate(() => document.documentElement.scrollHeight)) : h;
+                            const tall = whole ? Math.min(SCREEN.height, await tab.evaluate(() => document.documentElement.scrollHeight)) : h;
                             if (tall > h)
                                 await resize(w, tall);
                             await on();
