@@ -96,6 +96,7 @@ const CASES = [
     { label: 'mac-qr', field: MAC, typed: '11-22-33-44-55-66', filled: 'A4-2B-8C-D0-E1-FF', cad: 'A4:2B:8C:D0:E1:FF' },
     { label: 'mac-and-serial', field: MAC, filled: '00-1A-2B-3C-4D-5E', cad: '00:1A:2B:3C:4D:5E' },
     { label: 'serial-datamatrix', field: MAC, typed: 'a4-2b', says: 'ZTEGC1234567: não é um MAC' },
+    { label: 'two-macs', field: MAC, list: ['00-1A-2B-3C-4D-5E', 'A4-2B-8C-D0-E1-FF'], pick: 'A4-2B-8C-D0-E1-FF', filled: 'A4-2B-8C-D0-E1-FF', cad: 'A4:2B:8C:D0:E1:FF' },
     { label: 'no-code', field: MAC, says: 'Aponte para o código.' },
     { label: 'serial-datamatrix', field: MAT_UTIL_FTTH, typed: 'ONU , fonte', caret: 4, filled: 'ONU ZTEGC1234567, fonte' },
     { label: 'mac-code128', field: MAT_RET_RADIO, filled: '001A2B3C4D5E' },
@@ -114,7 +115,8 @@ async function startReading(page, field, { typed = '', caret = typed.length } = 
 // The codes listed to pick from, and nothing filled before the pick.
 async function listed(page, c) {
     await page.locator('#dlgLer .candidates button').first().waitFor();
-    assert.deepEqual(await page.locator('#dlgLer .candidates button').allTextContents(), c.list);
+    // In the order the decoder found them.
+    assert.deepEqual((await page.locator('#dlgLer .candidates button').allTextContents()).sort(), [...c.list].sort());
     assert.equal(await scanStatus(page), 'Vários códigos: escolha um.');
     assert.equal(await page.locator(c.field.input).inputValue(), '', 'nothing filled before the pick');
 }

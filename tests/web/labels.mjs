@@ -35,6 +35,13 @@ export const LABELS = {
             { format: 'DataMatrix', text: 'ZTEGC1234567', at: [330, 0], size: '240x240' },
         ],
     },
+    'two-macs': {
+        caption: 'LAN 001A2B3C4D5E      WAN A4:2B:8C:D0:E1:FF',
+        codes: [
+            { format: 'Code128', text: '001A2B3C4D5E', at: [-290, 0], size: '560x170' },
+            { format: 'QRCode', text: 'A4:2B:8C:D0:E1:FF', at: [330, 0], size: '260x260' },
+        ],
+    },
     'no-code': {
         caption: 'ONU  Modelo F670L  12V 1A',
         codes: [],

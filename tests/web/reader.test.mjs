@@ -93,11 +93,12 @@ test(`${engineName}: a camera showing a MAC and a serial lists both for a materi
     await tab.click('#tab-pgRADIO');
     await tab.click('#btnLerMatRet3');
     await tab.waitFor(() => document.querySelectorAll('#dlgLer .candidates button').length > 0);
-    assert.deepEqual(await tab.evaluate(() => [...document.querySelectorAll('#dlgLer .candidates button')].map(b => b.textContent)),
+    assert.deepEqual(await tab.evaluate(() => [...document.querySelectorAll('#dlgLer .candidates button')].map(b => b.textContent).sort()),
         ['001A2B3C4D5E', 'ZTEGC1234567']);
     await allEnded();
     assert.equal(await tab.value('#edtMatRet3'), '');
-    await tab.click('#dlgLer .candidates button:last-child');
+    await tab.evaluate(() => [...document.querySelectorAll('#dlgLer .candidates button')].find(b => b.textContent === 'ZTEGC1234567').id = 'serialPicked');
+    await tab.click('#serialPicked');
     await tab.waitFor(() => !document.getElementById('dlgLer').open);
     assert.equal(await tab.value('#edtMatRet3'), 'ZTEGC1234567');
     assert.equal(await dialogOpen(), false);
