@@ -38,11 +38,21 @@ end_wine_and_remove() {
 }
 
 # Makes a new, empty Wine prefix at $1 and uses it from then on.
+# Now and then under Wine the prefix's first start fails: it is made again
+# before this fails, saying so.
 fresh_prefix() {
+    local attempt
     export WINEPREFIX=$1
     wine_prefixes+=("$1")
-    wineboot --init >/dev/null 2>&1
-    wineserver --wait
+    for attempt in 1 2 3; do
+        if wineboot --init >/dev/null 2>&1 && wineserver --wait; then
+            return 0
+        fi
+        wineserver --kill >/dev/null 2>&1 || true
+        wineserver --wait >/dev/null 2>&1 || true
+    done
+    echo "FAILED: no Wine prefix in $1 after $attempt tries" >&2
+    return 1
 }
 
 # Polls `command...` every 0.1 s until it succeeds; fails after $1 seconds.
@@ -55,11 +65,20 @@ wait_for() {
     done
 }
 
-# The Unix path of Windows path $1, resolved; fails where winepath does.
+# The Unix path of Windows path $1, resolved. winepath, like any program
+# under Wine, now and then fails to start: it is asked again before this
+# fails, saying so. Assign it on a line of its own, where set -e sees a failure.
 unix_path() {
-    local path
-    path=$(winepath -u "$1" 2>/dev/null) && [ -n "$path" ] || return 1
-    realpath -m "$path"
+    local path attempt
+    for attempt in 1 2 3; do
+        path=$(winepath -u "$1" 2>/dev/null) || path=
+        if [ -n "$path" ]; then
+            realpath -m "$path"
+            return 0
+        fi
+    done
+    echo "FAILED: no Unix path for $1 from winepath after $attempt tries" >&2
+    return 1
 }
 
 # The value of Windows environment variable $1 in the prefix. Now and then
