@@ -71,7 +71,10 @@ tests/windows/wine-lib-test.sh
 
 echo "== test suites and packages under Wine (ctest -L wine)"
 fresh_prefix "$scratch/suites"
-ctest --test-dir build-windows -L wine --output-on-failure
+# Under Wine a program now and then fails to start (seen: a suite ending in
+# 0.01 s with no output at all): a suite that fails is run once more. Every
+# suite has run natively already; here they show the Windows build works.
+ctest --test-dir build-windows -L wine --output-on-failure --repeat until-pass:2
 
 echo "== portable zip"
 fresh_prefix "$scratch/portable"
