@@ -55,14 +55,15 @@ function watchCamera() {
     };
 }
 
-async function openWithCamera(label, { grant = true, beforeLoad } = {}) {
+// `origin`: a site of the test's own, where the shared one will not do.
+async function openWithCamera(label, { grant = true, beforeLoad, origin = server.origin } = {}) {
     const context = await newContext(await cameraBrowser(label, { refused: !grant }), { viewport: { width: 412, height: 915 } });
     if (grant)
-        await context.grantPermissions(['camera'], { origin: server.origin });
+        await context.grantPermissions(['camera'], { origin });
     await context.addInitScript(watchCamera);
     if (beforeLoad)
         await context.addInitScript(beforeLoad);
-    return { context, page: await openApp(context, server.origin) };
+    return { context, page: await openApp(context, origin) };
 }
 
 const dialogOpen = page => page.evaluate(() => document.getElementById('dlgLer').open);
@@ -342,11 +343,8 @@ for (const c of PHOTOS) {
 
 test('Chromium\'s camera, offline after one visit: Ler código loads the decoder from the app\'s cache and reads a label', { timeout: 60_000 }, async () => {
     const own = await startServer(site);
-    const context = await newContext(await cameraBrowser('mac-code128'), { viewport: { width: 412, height: 915 } });
+    const { context, page } = await openWithCamera('mac-code128', { origin: own.origin });
     try {
-        await context.grantPermissions(['camera'], { origin: own.origin });
-        await context.addInitScript(watchCamera);
-        const page = await openApp(context, own.origin);
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
         await own.stop();
         const asked = own.requests.length;
@@ -367,11 +365,8 @@ test('Chromium\'s camera, the decoder\'s module missing: the view says so, the c
     fs.cpSync(site, broken, { recursive: true });
     fs.rmSync(path.join(broken, 'zxing_reader.wasm'));
     const own = await startServer(broken);
-    const context = await newContext(await cameraBrowser('mac-code128'), { viewport: { width: 412, height: 915 } });
+    const { context, page } = await openWithCamera('mac-code128', { origin: own.origin });
     try {
-        await context.grantPermissions(['camera'], { origin: own.origin });
-        await context.addInitScript(watchCamera);
-        const page = await openApp(context, own.origin);
         await startReading(page, MAC, { typed: '00-1a' });
         await page.waitForFunction(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Não foi possível'));
         assert.equal(await scanStatus(page), 'Não foi possível carregar o leitor de códigos. Digite o código.');
