@@ -4,8 +4,9 @@
 // keeps, what is a MAC, each line's fixed texts) is the
 // logic's; this script reads the controls, asks, and writes the answer back.
 import { loadLogic } from './logic.js';
+import { moveIfIdle, startOffline } from './offline.js';
 import { openScanner } from './scanner.js';
-import { restoreState, saveState } from './state.js';
+import { leaveStateForReload, restoreState, saveState } from './state.js';
 
 const logic = await loadLogic().catch(error => {
     document.getElementById('status').textContent = 'Não foi possível carregar o Quintaro. Recarregue a página.';
@@ -140,6 +141,7 @@ function stopWaitingForPosition(page, message) {
     gpsWaits.delete(page);
     swapGpsButtons(page, false);
     gpsStatus(page).textContent = message;
+    moveIfIdle();
 }
 
 const NO_ACCESS = 'Sem acesso à localização. Digite as coordenadas.';
@@ -202,16 +204,22 @@ function clearPage(page) {
 // (the company's app, a chat); a share the technician cancels says nothing.
 const canShare = typeof navigator.share === 'function';
 
+let sharing = false;
+
 async function share(text) {
     if (text === '') {
         status.textContent = 'Nada a compartilhar.';
         return;
     }
+    sharing = true;
     try {
         await navigator.share({ text });
         status.textContent = '';
     } catch (error) {
         status.textContent = error?.name === 'AbortError' ? '' : 'Não foi possível compartilhar.';
+    } finally {
+        sharing = false;
+        moveIfIdle();
     }
 }
 
@@ -228,7 +236,7 @@ async function copy(text) {
     }
 }
 
-// What the technician chose and typed, for the tab's storage. Which fields
+// What the technician chose and typed, for the page's storage. Which fields
 // are enabled is not kept: it follows from the kind, by the logic's rules of
 // the version that restores it.
 function snapshot() {
@@ -399,21 +407,10 @@ servicePages.forEach(followFieldNotes);
 document.documentElement.dataset.ready = '';
 performance.mark('quintaro-ready');
 
-startOffline();
-
-// The service worker keeps this version for use without network. When a
-// newer version has been fetched whole and takes over, the page loads again
-// from it (its state is in the tab's storage), so that no page runs files of
-// two versions. A first visit has no version to replace.
-function startOffline() {
-    if (!('serviceWorker' in navigator))
-        return;
-    const replacing = navigator.serviceWorker.controller !== null;
-    navigator.serviceWorker.addEventListener('controllerchange', () => {
-        if (replacing)
-            location.reload();
-    });
-    navigator.serviceWorker.register('sw.js').catch(() => {
-        // Without the worker the page still works; it is only not offline.
-    });
-}
+// A newer version waits while a dialog is open (Ler código, Foto, Limpar),
+// a position is awaited or a share is pending.
+startOffline(() => document.querySelector('dialog[open]') !== null || gpsWaits.size > 0 || sharing);
+for (const each of document.querySelectorAll('dialog'))
+    each.addEventListener('close', moveIfIdle);
+// A reload (an update's among them) shows what this tab showed.
+window.addEventListener('pagehide', () => leaveStateForReload(snapshot()));

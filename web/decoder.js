@@ -1,38 +1,69 @@
 // The page's side of the barcode decoder: the worker is started on the first
 // image to read, not before, so that the page works before the decoder's
-// megabyte has arrived.
+// megabyte has arrived. Where the service worker keeps the app, the decoder
+// is started only once it holds the reader's files.
 let decoderWorker = null;
 let decoderRequestCount = 0;
 const decoderRequests = new Map();  // request number -> { resolve, reject }
+
+// The reader is not on the phone yet, and the network is not there to
+// bring it.
+export class ReaderNotKept extends Error {}
+
+// Asks the service worker to keep the reader (it fetches what it lacks);
+// true once it is kept, or where no service worker keeps the app.
+export function keepReader() {
+    const worker = navigator.serviceWorker?.controller;
+    if (!worker)
+        return Promise.resolve(true);
+    return new Promise(resolve => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = ({ data }) => resolve(data?.kept === true);
+        worker.postMessage('keep-reader', [channel.port2]);
+    });
+}
+
+// The worker is let go whenever it fails, by its error event or by an
+// answer saying so (its module not loaded, say): every image waiting is
+// refused, and the next one starts it anew.
+function stopDecoder(reason) {
+    decoderWorker?.terminate();
+    decoderWorker = null;
+    for (const request of decoderRequests.values())
+        request.reject(reason);
+    decoderRequests.clear();
+}
 
 function startDecoder() {
     decoderWorker = new Worker('decoder-worker.js');
     decoderWorker.addEventListener('message', ({ data }) => {
         const request = decoderRequests.get(data.id);
         decoderRequests.delete(data.id);
-        if (data.error === undefined)
+        if (data.error === undefined) {
             request?.resolve(data.codes);
-        else
-            request?.reject(new Error(data.error));
+            return;
+        }
+        const reason = new Error(data.error);
+        request?.reject(reason);
+        stopDecoder(reason);
     });
-    // The worker could not start (its files missing, say): every image
-    // waiting is refused, and the next one starts it anew.
     decoderWorker.addEventListener('error', event => {
         event.preventDefault();
-        decoderWorker.terminate();
-        decoderWorker = null;
-        for (const request of decoderRequests.values())
-            request.reject(new Error('the decoder did not start'));
-        decoderRequests.clear();
+        stopDecoder(new Error('the decoder did not start'));
     });
 }
 
 // The codes in an ImageData, each { text, format, position }, where
 // position has the corners topLeft, topRight, bottomRight and bottomLeft.
 // The image's pixels are handed to the worker, not copied.
-export function decodeImage(image) {
-    if (!decoderWorker)
-        startDecoder();
+export async function decodeImage(image) {
+    if (!decoderWorker) {
+        if (!await keepReader())
+            throw new ReaderNotKept('the code reader is not kept');
+        // Another image may have started it meanwhile.
+        if (!decoderWorker)
+            startDecoder();
+    }
     const id = ++decoderRequestCount;
     return new Promise((resolve, reject) => {
         decoderRequests.set(id, { resolve, reject });

@@ -2,7 +2,7 @@
 // decoder. What a code is worth to the field it was asked for is the
 // target's to say (its rule is the logic's); this module holds the camera,
 // which is open only while the view is, and ended on every way out.
-import { decodeImage } from './decoder.js';
+import { ReaderNotKept, decodeImage } from './decoder.js';
 
 const scanDialog = document.getElementById('dlgLer');
 const viewer = scanDialog.querySelector('.viewer');
@@ -15,6 +15,8 @@ const photoInput = document.getElementById('fileFoto');
 
 const NO_CAMERA = 'Sem acesso à câmera. Digite o código ou use Foto.';
 const NO_DECODER = 'Não foi possível carregar o leitor de códigos. Digite o código.';
+const READER_NOT_KEPT = 'O leitor de códigos ainda não foi baixado. Conecte-se uma vez à internet e tente de novo.';
+const decoderFailure = error => (error instanceof ReaderNotKept ? READER_NOT_KEPT : NO_DECODER);
 // The longest side a photo is read at: a phone's 12 megapixels take long to
 // read and tell no more.
 const PHOTO_SIDE = 2048;
@@ -125,11 +127,11 @@ async function readFrames(session, stream) {
         let codes;
         try {
             codes = await decodeImage(pixelsOf(video, video.videoWidth, video.videoHeight));
-        } catch {
+        } catch (error) {
             // With nothing to read its frames, the camera is let go.
             if (scan === session) {
                 stopCamera(session);
-                setScanStatus(NO_DECODER);
+                setScanStatus(decoderFailure(error));
             }
             return;
         }
@@ -223,9 +225,9 @@ async function readPhoto(session, file) {
     let codes;
     try {
         codes = await decodeImage(image);
-    } catch {
+    } catch (error) {
         if (scan === session)
-            setScanStatus(NO_DECODER);
+            setScanStatus(decoderFailure(error));
         return;
     }
     if (scan === session)

@@ -14,10 +14,11 @@ const context = await engine.newContext({ width: 412, height: 915 });
 let tab;
 
 // A radio button is tapped by its label, the 48 px target that holds it.
-// A fresh tab for each test: its own session storage, so nothing carries
-// over. The one before goes once the new one is open.
+// A fresh tab for each test, with what the one before kept removed, so
+// nothing carries over. The one before goes once the new one is open.
 beforeEach(async () => {
     const before = tab;
+    await before?.evaluate(() => localStorage.clear());
     tab = await context.open(server.origin);
     await before?.close();
 }, { timeout: 60_000 });
@@ -170,7 +171,7 @@ test(`${engineName}: text dropped into a field is kept as one line`, { timeout: 
         document.getElementById('edtObs2').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
     });
     assert.equal(await tab.value('#edtObs2'), 'cabo trocado');
-    // The drop is an edit like typing: the tab's storage has it.
-    assert.match(await tab.evaluate(() => sessionStorage.getItem('quintaro')), /cabo trocado/);
+    // The drop is an edit like typing: the page's storage has it.
+    assert.match(await tab.evaluate(() => localStorage.getItem('quintaro')), /cabo trocado/);
     assert.deepEqual(await tab.errors(), []);
 });

@@ -14,6 +14,7 @@ import vm from 'node:vm';
 import { root } from './harness.mjs';
 
 const STAMP = path.join(root, 'web/tools/stamp-site.mjs');
+const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
 let scratch;
 
 before(() => { scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-stamp-')); });
@@ -35,11 +36,15 @@ function stamp(name, modules) {
     const fixed = {
         'index.html': page,
         'app.css': 'body { margin: 0; }\n',
-        'sw.js': "const VERSION = 'development';\nconst FILES = {};\n",
+        'sw.js': "const VERSION = 'development';\nconst FILES = {};\nconst READER_VERSION = 'development';\nconst READER_FILES = {};\n",
         'quintaro.wasm': '\0asm\x01\0\0\0',
+        'web-192.png': 'png',
+        ...Object.fromEntries(READER.map(file => [file, `${file}\n`])),
     };
-    for (const [file, text] of Object.entries({ ...fixed, ...modules }))
-        fs.writeFileSync(path.join(files, file), text);
+    for (const [file, text] of Object.entries({ ...fixed, ...modules })) {
+        if (text !== null)
+            fs.writeFileSync(path.join(files, file), text);
+    }
     const run = spawnSync(process.execPath, [STAMP, files, site, '9.9.9'], { encoding: 'utf8', timeout: 20_000 });
     return { ...run, site };
 }
@@ -96,5 +101,23 @@ test('modules it takes run as one script, each after what it imports, under the 
     assert.ok(policy.includes(`script-src ${hash(script)} 'wasm-unsafe-eval'`), policy);
     assert.ok(policy.includes(`style-src ${hash(style)}`), policy);
     assert.match(page, /content="9\.9\.9"/);
-    assert.deepEqual(fs.readdirSync(run.site).sort(), ['index.html', 'sw.js']);
+    assert.deepEqual(fs.readdirSync(run.site).sort(), ['index.html', 'sw.js', 'web-192.png', ...READER].sort());
+
+    // The worker keeps the page's files and the reader's apart, each with
+    // the hash of what was published.
+    const worker = vm.createContext({ self: { registration: { scope: 'https://x/' }, addEventListener() {} } });
+    vm.runInContext(`${fs.readFileSync(path.join(run.site, 'sw.js'), 'utf8')}\nthis.lists = { FILES, READER_FILES };`, worker);
+    const { FILES, READER_FILES } = worker.lists;
+    const published = name => `sha256-${createHash('sha256').update(fs.readFileSync(path.join(run.site, name))).digest('base64')}`;
+    assert.deepEqual(Object.keys(FILES).sort(), ['index.html', 'web-192.png']);
+    assert.deepEqual(Object.keys(READER_FILES).sort(), [...READER].sort());
+    for (const [name, integrity] of Object.entries({ ...FILES, ...READER_FILES }))
+        assert.equal(integrity, published(name), name);
+});
+
+test('the stamping stops when a file of the code reader is missing, naming it', { timeout: 30_000 }, () => {
+    const run = stamp('no-reader', { 'app.js': 'globalThis.result = 1;\n', 'zxing_reader.wasm': null });
+    assert.notEqual(run.status, 0, run.stdout);
+    assert.match(run.stderr, /zxing_reader\.wasm is not in/);
+    assert.equal(fs.existsSync(path.join(run.site, 'index.html')), false);
 });

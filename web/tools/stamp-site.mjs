@@ -91,6 +91,12 @@ function forbidClosing(text, tag, file) {
     return text;
 }
 
+// The service worker keeps the code reader's files apart from the page's,
+// and after them.
+const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
+for (const name of READER.filter(name => !fs.existsSync(path.join(source, name))))
+    throw new Error(`the code reader's ${name} is not in ${source}`);
+
 // Each element's text exactly as its hash covers it.
 const style = `\n${forbidClosing(read('app.css'), 'style', 'app.css')}`;
 const { script: modules, inlined } = oneScript('app.js');
@@ -98,7 +104,9 @@ const script = `\n${forbidClosing(modules, 'script', 'the modules')}`;
 const wasm = fs.readFileSync(path.join(source, 'quintaro.wasm')).toString('base64');
 
 let page = read('index.html');
-page = replaceOnce(page, '@VERSION@', version, 'index.html');
+if (!page.includes('@VERSION@'))
+    throw new Error('index.html: expected "@VERSION@"');
+page = page.replaceAll('@VERSION@', version);
 page = replaceOnce(page, "script-src 'self'", `script-src '${hash(script)}'`, 'index.html');
 page = replaceOnce(page, "style-src 'self'", `style-src '${hash(style)}'`, 'index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="app.css">', `<style>${style}</style>`, 'index.html');
@@ -113,15 +121,21 @@ const skipped = new Set(['index.html', 'sw.js', 'app.css', 'quintaro.wasm', ...i
 for (const name of fs.readdirSync(source).filter(name => !skipped.has(name)))
     fs.copyFileSync(path.join(source, name), path.join(site, name));
 
-const integrity = {};
-const digest = createHash('sha256');
-for (const name of fs.readdirSync(site).sort()) {
-    integrity[name] = hash(fs.readFileSync(path.join(site, name)));
-    digest.update(`${name}\0${integrity[name]}\0`);
-}
-const cacheVersion = `${version}-${digest.digest('hex').slice(0, 12)}`;
+const published = fs.readdirSync(site).sort();
+
+const digestOf = names => {
+    const digest = createHash('sha256');
+    for (const name of names)
+        digest.update(`${name}\0${hash(fs.readFileSync(path.join(site, name)))}\0`);
+    return digest.digest('hex').slice(0, 12);
+};
+const integrityOf = names => Object.fromEntries(names.map(name => [name, hash(fs.readFileSync(path.join(site, name)))]));
+const cacheVersion = `${version}-${digestOf(published)}`;
 let worker = read('sw.js');
 worker = replaceOnce(worker, "const VERSION = 'development';", `const VERSION = ${JSON.stringify(cacheVersion)};`, 'sw.js');
-worker = replaceOnce(worker, 'const FILES = {};', `const FILES = ${JSON.stringify(integrity, null, 4)};`, 'sw.js');
+worker = replaceOnce(worker, 'const FILES = {};',
+    `const FILES = ${JSON.stringify(integrityOf(published.filter(name => !READER.includes(name))), null, 4)};`, 'sw.js');
+worker = replaceOnce(worker, "const READER_VERSION = 'development';", `const READER_VERSION = ${JSON.stringify(digestOf(READER))};`, 'sw.js');
+worker = replaceOnce(worker, 'const READER_FILES = {};', `const READER_FILES = ${JSON.stringify(integrityOf(READER), null, 4)};`, 'sw.js');
 fs.writeFileSync(path.join(site, 'sw.js'), worker);
 console.log(cacheVersion);
