@@ -5,6 +5,7 @@
 // A test asks for the engine that QUINTARO_ENGINE names (Chromium unless
 // set) and sees only this:
 //   engine = await launchEngine()      engine.name, engine.version
+//   launchEngine(name, { profile })    data kept in a folder between launches
 //   { engine, server } = await engineAndSite()   the same, and the site served
 //   context = await engine.newContext({ width, height, touch, beforeLoad })
 //   tab = await context.open(url)      waits for the page to be ready
@@ -25,7 +26,7 @@ import { after } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { launch, site, startServer } from './harness.mjs';
+import { launch, launchWithProfile, site, startServer } from './harness.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.QUINTARO_ENGINE ?? 'chromium';
@@ -187,34 +188,58 @@ async function driverTab(page, own) {
 
 // ---- Chromium -------------------------------------------------------------
 
-async function launchChromium() {
+// A context's tabs, over one of Playwright's browser contexts.
+async function chromiumContext(context, { touch, beforeLoad }) {
+    context.setDefaultTimeout(WAIT);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    if (beforeLoad)
+        await context.addInitScript(beforeLoad);
+    return {
+        async open(url) {
+            const page = await context.newPage();
+            const tab = await driverTab(page, {
+                ...(touch ? { click: selector => page.tap(selector) } : {}),
+                key: name => page.keyboard.press(name),
+                resize: (w, h) => page.setViewportSize({ width: w, height: h }),
+                upload: (selector, file) => page.setInputFiles(selector, file),
+            });
+            await tab.goto(url);
+            return tab;
+        },
+        close: () => context.close(),
+    };
+}
+
+const chromiumOptions = ({ width = 1280, height = 800, touch = false } = {}) => ({
+    locale: 'pt-BR', viewport: { width, height },
+    ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}),
+});
+
+// With a profile, the one context is the browser itself: closing it ends
+// the browser, as a phone ending the app does, and its data stays.
+async function launchChromium({ profile } = {}) {
+    if (profile) {
+        let context = null;
+        return {
+            name: 'chromium',
+            version: 'Chromium',
+            async newContext(options = {}) {
+                if (context)
+                    throw new Error('a browser with a profile has one context');
+                const opened = await retry('Chromium', 3, () => launchWithProfile(profile, chromiumOptions(options)));
+                context = opened;
+                const wrapped = await chromiumContext(opened, options);
+                return { ...wrapped, close: async () => { context = null; await opened.close(); } };
+            },
+            close: () => context?.close(),
+        };
+    }
     const browser = await retry('Chromium', 3, launch);
     return {
         name: 'chromium',
         version: `Chromium ${browser.version()}`,
-        async newContext({ width = 1280, height = 800, touch = false, beforeLoad } = {}) {
-            const context = await browser.newContext({
-                locale: 'pt-BR', viewport: { width, height },
-                ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}),
-            });
-            context.setDefaultTimeout(WAIT);
-            await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-            if (beforeLoad)
-                await context.addInitScript(beforeLoad);
-            return {
-                async open(url) {
-                    const page = await context.newPage();
-                    const tab = await driverTab(page, {
-                        ...(touch ? { click: selector => page.tap(selector) } : {}),
-                        key: name => page.keyboard.press(name),
-                        resize: (w, h) => page.setViewportSize({ width: w, height: h }),
-                        upload: (selector, file) => page.setInputFiles(selector, file),
-                    });
-                    await tab.goto(url);
-                    return tab;
-                },
-                close: () => context.close(),
-            };
+        async newContext(options = {}) {
+            return chromiumContext(await browser.newContext(chromiumOptions(options)), options);
         },
         close: () => browser.close(),
     };
@@ -230,17 +255,22 @@ const FIREFOX_PREFS = {
     'intl.accept_languages': 'pt-BR',
 };
 
-async function launchFirefox({ prefs = {} } = {}) {
+// With a profile, its folder keeps the browser's data from one launch to
+// the next, and the one context is the browser's own.
+async function launchFirefox({ prefs = {}, profile } = {}) {
     const browser = await retry('Firefox', 3, () => puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
         extraPrefsFirefox: { ...FIREFOX_PREFS, ...prefs }, timeout: 30_000, protocolTimeout: 60_000,
+        ...(profile ? { userDataDir: profile } : {}),
     }));
     const version = (await browser.version()).replace('firefox/', 'Firefox ESR ');
     return {
         name: 'firefox',
         version,
         async newContext({ width = 1280, height = 800, beforeLoad } = {}) {
-            const context = await browser.createBrowserContext();
+            const context = profile
+                ? { newPage: () => browser.newPage(), close: () => browser.close() }
+                : await browser.createBrowserContext();
             return {
                 async open(url) {
                     const page = await context.newPage();
@@ -266,7 +296,11 @@ async function launchFirefox({ prefs = {} } = {}) {
                 close: () => context.close(),
             };
         },
-        close: () => browser.close(),
+        // A profile's context has closed the browser already.
+        close: async () => {
+            if (browser.connected)
+                await browser.close();
+        },
     };
 }
 
@@ -364,7 +398,9 @@ async function startWebDriver(display, home) {
     });
 }
 
-async function launchWebKit() {
+async function launchWebKit({ profile } = {}) {
+    if (profile)
+        throw new Error("WebKit's driver starts every session with no data: it cannot keep a profile");
     const xvfb = await startXvfb();
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-webkit-'));
     let driver;
@@ -531,7 +567,9 @@ async function launchWebKit() {
     };
 }
 
-// `options.prefs`: Firefox's preferences beyond the driver's own.
+// `options.prefs`: Firefox's preferences beyond the driver's own;
+// `options.profile`: a folder that keeps the browser's data between
+// launches (Chromium and Firefox).
 export function launchEngine(name = engineName, options = {}) {
     return { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[name](options);
 }

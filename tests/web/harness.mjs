@@ -35,10 +35,10 @@ export async function launch(args = []) {
 
 // A browser with a profile in `folder`, as a phone's is: some things, such
 // as installing an app, a private window does not offer.
-export async function launchWithProfile(folder) {
+export async function launchWithProfile(folder, options = {}) {
     checkSite();
     const context = await chromium.launchPersistentContext(folder, {
-        executablePath: chromiumPath(), args: ARGS, timeout: 30_000, locale: 'pt-BR',
+        executablePath: chromiumPath(), args: ARGS, timeout: 30_000, locale: 'pt-BR', ...options,
     });
     context.setDefaultTimeout(10_000);
     return context;

@@ -1,10 +1,12 @@
-// Installable, offline, and updated whole: Chromium finds the app
-// installable; after one visit it works with the network gone; once a new
-// version is published, the next start runs it whole, with no file of the
-// old one left. In the engine QUINTARO_ENGINE names; installability is
-// Chromium's report alone.
+// Installable, offline from the first visit, and updated whole: Chromium
+// finds the app installable; after one visit it works with the network gone,
+// even when the code reader's download failed, and the reader is kept once
+// the network is back; a host's Vary or a redirected folder address changes
+// nothing; a new version published is what the next start runs, whole, with
+// no file of the old one left, and a version caught half uploaded is never
+// taken. In the engine QUINTARO_ENGINE names; installability is Chromium's
+// report alone.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,6 +15,7 @@ import { after, before, test } from 'node:test';
 
 import { engineName, launchEngine, poll } from './engines.mjs';
 import { launchWithProfile, openApp, root, site, startServer } from './harness.mjs';
+import { halfUploaded, hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
 
 let engine, scratch;
 
@@ -27,6 +30,15 @@ after(async () => {
 }, { timeout: 60_000 });
 
 const controlled = tab => tab.waitFor(() => navigator.serviceWorker.controller !== null);
+const version = tab => tab.evaluate(() => document.querySelector('meta[name="quintaro-version"]').content);
+
+// The code reader's files, which the worker keeps apart from the page's.
+const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
+const readerKept = tab => tab.evaluate(async files => {
+    const found = await Promise.all(files.map(file => caches.match(new URL(file, location.href).href)));
+    return found.every(Boolean);
+}, READER);
+
 
 async function baixaWorks(tab) {
     await tab.fill('#edtTecnico', 'Sem rede');
@@ -78,88 +90,196 @@ test(`${engineName}: after one visit the app opens and works with the network go
     await context.close();
 });
 
-// The next version: every file of this one changed in a way the page shows
-// or the cache's hashes tell, published with its own version number.
-function nextVersion() {
-    const stage = path.join(scratch, 'stage');
-    fs.cpSync(path.join(root, 'build-web/stage'), stage, { recursive: true });
-    for (const name of fs.readdirSync(stage)) {
-        const file = path.join(stage, name);
-        const marks = {
-            '.js': `\n;(globalThis.quintaroNext ??= []).push(${JSON.stringify(name)});\n`,
-            '.css': '\n:root { --quintaro-next: 1; }\n',
-            '.html': '\n<!-- next -->\n',
-            '.webmanifest': '',
-            // A custom section named "next": a module may end with any.
-            '.wasm': Buffer.from([0, 5, 4, ...Buffer.from('next')]),
-            // Bytes after a PNG's end are not read.
-            '.png': Buffer.from('next'),
-            '.txt': '\nnext\n',
+// A camera showing a blank canvas: frames for the decoder, and no code.
+function blankCamera() {
+    MediaDevices.prototype.getUserMedia = async () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = 64;
+        canvas.height = 64;
+        const context = canvas.getContext('2d');
+        const stream = canvas.captureStream(15);
+        const draw = () => {
+            if (stream.getTracks().some(track => track.readyState === 'live')) {
+                context.fillStyle = `hsl(0 0% ${90 + Math.random() * 10}%)`;
+                context.fillRect(0, 0, 64, 64);
+                setTimeout(draw, 60);
+            }
         };
-        const mark = marks[path.extname(name)];
-        if (name.endsWith('.webmanifest'))
-            fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('"Quintaro"', '"Quintaro "'));
-        else
-            fs.appendFileSync(file, mark);
-    }
-    const next = path.join(scratch, 'next');
-    const cache = execFileSync('node', [path.join(root, 'web/tools/stamp-site.mjs'), stage, next, '1.0.1'], { encoding: 'utf8' }).trim();
-    return { next, cache };
+        draw();
+        return stream;
+    };
 }
 
-// Polls across the reloads of an update until the page runs `version`; a
-// look that lands in the middle of a reload fails and is tried again.
-function waitForVersion(tab, version) {
-    return poll(() => tab.evaluate(wanted => 'ready' in document.documentElement.dataset
-        && document.querySelector('meta[name="quintaro-version"]').content === wanted, version).catch(() => false),
-    { timeout: 20_000, what: `version ${version}` });
-}
-
-test(`${engineName}: a new version published is what the next start runs, whole, and the old cache goes`, { timeout: 90_000 }, async () => {
-    const { next, cache } = nextVersion();
+test(`${engineName}: a first visit whose code reader is refused still works offline after it, says so on Ler código, and keeps the reader once the network is back`, { timeout: 90_000 }, async () => {
     const server = await startServer(site);
-    const context = await engine.newContext();
-    const first = await context.open(server.origin);
-    await controlled(first);
-    assert.equal(await first.evaluate(() => document.querySelector('meta[name="quintaro-version"]').content), '1.0.0');
+    try {
+        server.refused = new Set(READER);
+        const context = await engine.newContext({ width: 412, height: 915 });
+        const tab = await context.open(server.origin);
+        await controlled(tab);
+        await poll(() => READER.every(file => server.requests.includes(`/${file}`)), { what: "the worker to ask for the reader's files" });
+        assert.equal(await readerKept(tab), false);
 
-    server.root = next;
-    // Opened before the first closes: a browser keeps a window open.
-    const tab = await context.open(server.origin);
-    await first.close();
-    await waitForVersion(tab, '1.0.1');
-    await baixaWorks(tab);
+        server.offline = true;
+        await tab.reload();
+        await baixaWorks(tab);
+        await tab.evaluate(blankCamera);
+        await tab.click('#tab-pgMAC');
+        await tab.fill('#edtMAC1', 'aa-bb');
+        await tab.click('#btnLerMAC1');
+        await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('O leitor'));
+        assert.equal(await tab.evaluate(() => document.querySelector('#dlgLer .scan-status').textContent),
+            'O leitor de códigos ainda não foi baixado. Conecte-se uma vez à internet e tente de novo.');
+        await tab.key('Escape');
+        await tab.waitFor(() => !document.getElementById('dlgLer').open);
+        assert.equal(await tab.value('#edtMAC1'), 'aa-bb');
+        await tab.type('#edtMAC1', 'aa-bb-cc');
 
-    const running = await tab.evaluate(async () => ({
-        scripts: [...(globalThis.quintaroNext ?? [])].sort(),
-        style: getComputedStyle(document.documentElement).getPropertyValue('--quintaro-next').trim(),
-        caches: await caches.keys(),
-    }));
-    // Every module of the page, as web/ holds them (the workers are not
-    // modules of the page).
-    const workers = new Set(['sw.js', 'decoder-worker.js']);
-    const modules = fs.readdirSync(path.join(root, 'web')).filter(name => name.endsWith('.js') && !workers.has(name)).sort();
-    assert.ok(modules.length > 0);
-    assert.deepEqual(running.scripts, modules);
-    assert.equal(running.style, '1');
-    assert.equal(running.caches.length, 1);
-    assert.ok(running.caches[0].endsWith(` ${cache}`), running.caches[0]);
+        // The network back, and the reader served: the next start keeps it,
+        // and Ler código reads with it.
+        server.offline = false;
+        server.refused = new Set();
+        await tab.reload();
+        await poll(() => readerKept(tab), { what: 'the reader to be kept' });
+        assert.equal(await tab.value('#edtMAC1'), 'aa-bb-cc');
+        await tab.evaluate(blankCamera);
+        // The decoder's answers, counted as they come.
+        await tab.evaluate(() => {
+            window.quintaroAnswers = 0;
+            window.Worker = class extends window.Worker {
+                constructor(...args) {
+                    super(...args);
+                    this.addEventListener('message', () => { window.quintaroAnswers += 1; });
+                }
+            };
+        });
+        await tab.click('#btnLerMAC1');
+        await tab.waitFor(() => window.quintaroAnswers >= 2);
+        assert.equal(await tab.evaluate(() => document.querySelector('#dlgLer .scan-status').textContent), 'Aponte para o código.');
+        await tab.key('Escape');
+        assert.deepEqual(await tab.errors(), []);
+        await context.close();
+    } finally {
+        await server.stop();
+    }
+});
 
-    // Every file kept is the new version's, byte for byte.
-    const kept = await tab.evaluate(async () => {
-        const store = await caches.open((await caches.keys())[0]);
-        const files = {};
+test(`${engineName}: a host that adds Vary and sends the folder's address on to index.html still gives a page that works offline`, { timeout: 60_000 }, async () => {
+    const server = await startServer(site);
+    try {
+        server.headers = { Vary: 'Accept, Accept-Encoding, User-Agent' };
+        server.redirects = { '/': '/index.html' };
+        const context = await engine.newContext();
+        const tab = await context.open(server.origin);
+        await controlled(tab);
+        server.offline = true;
+        for (const address of ['/', '/index.html']) {
+            await tab.goto(server.origin + address);
+            await baixaWorks(tab);
+        }
+        assert.deepEqual(await tab.errors(), []);
+        await context.close();
+    } finally {
+        await server.stop();
+    }
+});
+
+
+// Every file the caches hold, by name, with its SHA-256, and the caches.
+const keptFiles = tab => tab.evaluate(async () => {
+    const files = {};
+    for (const name of await caches.keys()) {
+        const store = await caches.open(name);
         for (const request of await store.keys()) {
             const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await (await store.match(request)).arrayBuffer()));
             // The page is kept under its folder's address.
             files[new URL(request.url).pathname.slice(1) || 'index.html'] = [...digest].map(b => b.toString(16).padStart(2, '0')).join('');
         }
-        return files;
-    });
-    const published = fs.readdirSync(next).filter(name => name !== 'sw.js').sort();
-    assert.deepEqual(Object.keys(kept).sort(), published);
-    for (const name of published)
-        assert.equal(kept[name], createHash('sha256').update(fs.readFileSync(path.join(next, name))).digest('hex'), name);
-    await context.close();
-    await server.stop();
+    }
+    return { files, caches: await caches.keys() };
+});
+
+const sha256 = file => createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+
+test(`${engineName}: a new version published is what the next start runs, whole, reader included, and the old caches go`, { timeout: 90_000 }, async () => {
+    const { next, cache } = nextVersion(scratch);
+    const server = await startServer(site);
+    try {
+        const context = await engine.newContext();
+        const first = await context.open(server.origin);
+        await controlled(first);
+        await poll(() => readerKept(first), { what: 'the reader to be kept' });
+        assert.equal(await version(first), '1.0.0');
+
+        server.root = next;
+        // Opened before the first closes: a browser keeps a window open.
+        const tab = await context.open(server.origin);
+        await first.close();
+        await waitForVersion(tab, '1.0.1');
+        await baixaWorks(tab);
+
+        const running = await tab.evaluate(async () => ({
+            scripts: [...(globalThis.quintaroNext ?? [])].sort(),
+            style: getComputedStyle(document.documentElement).getPropertyValue('--quintaro-next').trim(),
+        }));
+        // Every module of the page, as web/ holds them (the workers are not
+        // modules of the page).
+        const workers = new Set(['sw.js', 'decoder-worker.js']);
+        const modules = fs.readdirSync(path.join(root, 'web')).filter(name => name.endsWith('.js') && !workers.has(name)).sort();
+        assert.ok(modules.length > 0);
+        assert.deepEqual(running.scripts, modules);
+        assert.equal(running.style, '1');
+
+        // Every file kept is the new version's, byte for byte, the page's in
+        // this version's cache and the reader's in its own: no other cache.
+        const published = fs.readdirSync(next).filter(name => name !== 'sw.js').sort();
+        const kept = await poll(async () => {
+            const found = await keptFiles(tab);
+            return Object.keys(found.files).length === published.length && found.caches.length === 2 && found;
+        }, { what: "the new version's files, and no other" });
+        assert.deepEqual(Object.keys(kept.files).sort(), published);
+        for (const name of published)
+            assert.equal(kept.files[name], sha256(path.join(next, name)), name);
+        assert.ok(kept.caches.some(name => name.endsWith(` ${cache}`)), kept.caches.join(', '));
+        assert.deepEqual(await tab.errors(), []);
+        await context.close();
+    } finally {
+        await server.stop();
+    }
+});
+
+test(`${engineName}: a version caught half uploaded is never taken: the one before goes on, offline too, and the next whole version is taken`, { timeout: 90_000 }, async () => {
+    const server = await startServer(site);
+    try {
+        const context = await engine.newContext();
+        const tab = await context.open(server.origin);
+        await controlled(tab);
+        await tab.type('#edtTecnico', 'Ana');
+
+        // The new worker and page are up; the manifest is still the old one.
+        server.root = halfUploaded(scratch, site, '1.0.1', 'manifest.webmanifest').next;
+        const asked = server.requests.length;
+        await hideAndShow(tab);
+        await poll(() => server.requests.slice(asked).includes('/manifest.webmanifest'), { what: 'the half-uploaded version to be tried' });
+        await tab.waitFor(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration.installing === null && registration.waiting === null;
+        });
+        assert.equal(await version(tab), '1.0.0');
+        assert.deepEqual((await keptFiles(tab)).files['index.html'], sha256(path.join(site, 'index.html')));
+
+        server.offline = true;
+        await tab.reload();
+        assert.equal(await version(tab), '1.0.0');
+        await baixaWorks(tab);
+
+        server.offline = false;
+        server.root = nextVersion(scratch, '1.0.2').next;
+        await hideAndShow(tab);
+        await waitForVersion(tab, '1.0.2');
+        assert.equal(await tab.value('#edtTecnico'), 'Sem rede');
+        await context.close();
+    } finally {
+        await server.stop();
+    }
 });

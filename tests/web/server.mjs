@@ -2,7 +2,12 @@
 // one folder (the folder can be swapped, as a publication replaces the
 // site), names every file's type and tag as a web server does, compresses
 // on request, counts the bytes it sends, and can be stopped to take the
-// network away.
+// network away. Set on the server while it runs:
+//   offline   every connection cut as it comes, as with no signal (and
+//             back again when unset), the requests still counted;
+//   refused   names of files answered with 503, as a host failing them;
+//   headers   more headers on every answer (a host's Vary, say);
+//   redirects addresses sent on to others, as { '/': '/index.html' }.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs/promises';
 import http from 'node:http';
@@ -26,6 +31,10 @@ export async function startServer(root, { compress = false } = {}) {
         requests: [],
         bytesSent: 0,
         origin: '',
+        offline: false,
+        refused: new Set(),
+        headers: {},
+        redirects: {},
         async stop() {
             this.http.closeAllConnections();
             await new Promise(resolve => this.http.close(resolve));
@@ -34,8 +43,20 @@ export async function startServer(root, { compress = false } = {}) {
     server.http = http.createServer(async (request, response) => {
         const url = new URL(request.url, 'http://localhost');
         server.requests.push(url.pathname);
+        if (server.offline) {
+            request.socket.destroy();
+            return;
+        }
+        if (Object.hasOwn(server.redirects, url.pathname)) {
+            response.writeHead(301, { Location: server.redirects[url.pathname] }).end();
+            return;
+        }
         const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
         const file = path.join(server.root, name);
+        if (server.refused.has(name)) {
+            response.writeHead(503, { 'Retry-After': '60' }).end();
+            return;
+        }
         try {
             if (!file.startsWith(server.root + path.sep))
                 throw new Error('outside the site');
@@ -45,6 +66,7 @@ export async function startServer(root, { compress = false } = {}) {
                 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
                 'Cache-Control': 'no-cache',
                 'ETag': tag,
+                ...server.headers,
             };
             if (request.headers['if-none-match'] === tag) {
                 response.writeHead(304, headers).end();

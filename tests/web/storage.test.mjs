@@ -1,13 +1,23 @@
-// The page's state lives in the tab's session storage only: a reload brings
-// everything back, another tab starts empty, nothing is kept elsewhere, and
-// a session raises no error; in the engine QUINTARO_ENGINE names.
+// What was typed outlives the app: the page's state is kept in the page's
+// local storage, under one key with the time of its last change, and a new
+// start (a new tab, the browser closed and started again) brings back the
+// last change for 12 hours after it; a reload brings back what the tab
+// showed. Limpar removes its page's texts at once; a state kept by the
+// version before, in the tab's session storage, is taken over once;
+// nothing else is kept. In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
 
-import { engineName, engineAndSite } from './engines.mjs';
+import { engineName, engineAndSite, launchEngine } from './engines.mjs';
 import { fillPage, pageState } from './page-state.mjs';
 
 const { engine, server } = await engineAndSite();
+let scratch;
+before(() => { scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-storage-')); });
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 // A page of every kind of state: texts (odd ones too), kinds, disabled
 // fields, closing texts, the MAC page, and a tab other than the first shown.
@@ -29,8 +39,20 @@ async function useEveryPage(tab) {
     await tab.click('#tab-pgRADIO');
 }
 
-test(`${engineName}: a reload brings back the whole page; another tab starts empty; nothing kept but in session storage; no error on the way`, { timeout: 90_000 }, async () => {
-    const context = await engine.newContext({ width: 412, height: 915 });
+const kept = tab => tab.evaluate(async () => ({
+    local: Object.keys(localStorage),
+    session: Object.keys(sessionStorage),
+    cookies: document.cookie,
+    databases: (await indexedDB.databases()).length,
+}));
+
+// A context of its own for each test: its storage starts empty.
+async function freshContext(options = {}) {
+    return engine.newContext({ width: 412, height: 915, ...options });
+}
+
+test(`${engineName}: a reload and a new tab bring back the whole page; nothing kept but the page's one key; no error on the way`, { timeout: 90_000 }, async () => {
+    const context = await freshContext();
     const tab = await context.open(server.origin);
     const empty = await pageState(tab);
     await useEveryPage(tab);
@@ -43,25 +65,149 @@ test(`${engineName}: a reload brings back the whole page; another tab starts emp
     assert.deepEqual(await pageState(tab), used);
     // The worker is installed and its files fetched by now.
     await tab.waitFor(() => navigator.serviceWorker.controller !== null);
-
     const other = await context.open(server.origin);
-    assert.deepEqual(await pageState(other), empty);
+    assert.deepEqual(await pageState(other), used);
 
-    const kept = await tab.evaluate(async () => ({
-        session: Object.keys(sessionStorage),
-        local: localStorage.length,
-        cookies: document.cookie,
-        databases: (await indexedDB.databases()).length,
-    }));
-    assert.deepEqual(kept, { session: ['quintaro'], local: 0, cookies: '', databases: 0 });
+    assert.deepEqual(await kept(tab), { local: ['quintaro'], session: [], cookies: '', databases: 0 });
+    const record = await tab.evaluate(() => JSON.parse(localStorage.getItem('quintaro')));
+    assert.deepEqual(Object.keys(record).sort(), ['changedAt', 'state']);
+    assert.ok(Math.abs(record.changedAt - Date.now()) < 60_000, `${record.changedAt}`);
     // The page's own files passed its policy, and nothing failed on the way.
     assert.deepEqual(await tab.errors(), []);
     assert.deepEqual(await other.errors(), []);
     await context.close();
 });
 
-test(`${engineName}: when the storage refuses a change, a reload starts empty rather than with an older state or what the browser kept of the controls`, { timeout: 60_000 }, async () => {
-    const context = await engine.newContext();
+test(`${engineName}: two tabs each keep what they show, a reload included; a new start brings back the last change of either`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const first = await context.open(server.origin);
+    await first.type('#edtTecnico', 'Ana');
+    const second = await context.open(server.origin);
+    assert.equal(await second.value('#edtTecnico'), 'Ana');
+    await second.type('#edtTecnico', 'Bia');
+
+    await first.reload();
+    assert.equal(await first.value('#edtTecnico'), 'Ana');
+    assert.equal(await (await context.open(server.origin)).value('#edtTecnico'), 'Bia');
+    await first.type('#edtObs', 'depois');
+    const third = await context.open(server.origin);
+    assert.deepEqual([await third.value('#edtTecnico'), await third.value('#edtObs')], ['Ana', 'depois']);
+    await context.close();
+});
+
+test(`${engineName}: Limpar, once confirmed, removes its page's texts from what is kept at once, and only its page's`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const tab = await context.open(server.origin);
+    await fillPage(tab, 'pgFTTH');
+    await tab.click('#btnBaixa');
+    await tab.click('#tab-pgPAC');
+    await fillPage(tab, 'pgPAC');
+    await tab.click('#tab-pgFTTH');
+    await tab.click('#btnLimparCampos');
+    await tab.waitFor(() => document.getElementById('dlgLimpar').open);
+    await tab.click('#dlgLimpar button[value="sim"]');
+    await tab.waitFor(() => !document.getElementById('dlgLimpar').open);
+
+    const stored = await tab.evaluate(() => JSON.parse(localStorage.getItem('quintaro')).state.pages);
+    assert.deepEqual(Object.values(stored.pgFTTH.fields).filter(text => text !== ''), []);
+    assert.deepEqual(stored.pgFTTH.lines, []);
+    const again = await context.open(server.origin);
+    assert.equal(await again.value('#edtTecnico'), '');
+    assert.equal(await again.value('#memBaixa'), '');
+    assert.equal(await again.value('#edtTecnico2'), 'v edtTecnico2');
+    await context.close();
+});
+
+// The page's clock, moved on by the hours its address names after "#hours=".
+function clockAhead() {
+    const hours = Number(/#hours=(\d+)/.exec(location.hash)?.[1] ?? 0);
+    const now = Date.now;
+    Date.now = () => now() + hours * 3_600_000;
+}
+
+// WebKit's driver runs no script before the page's own: there the time of
+// the last change is moved back instead, which the page cannot tell apart.
+const agedOnly = engineName === 'webkit';
+test(`${engineName}: ${agedOnly ? "(WebKit's driver cannot set the page's clock before it loads: the last change's time moved back instead) " : 'with the clock moved on, '}what was typed is there 11 hours after the last change, opening it is no change, and 13 hours after it is gone from the page and from storage`,
+    { timeout: 60_000 }, async () => {
+    const context = await freshContext(agedOnly ? {} : { beforeLoad: clockAhead });
+    const tab = await context.open(server.origin);
+    const empty = await pageState(tab);
+    await tab.type('#edtTecnico', 'Ana');
+    await tab.click('#tab-pgPAC');
+    await tab.type('#edtObs2', 'fim');
+    const used = await pageState(tab);
+    let movedOn = 0;
+    const openAfter = async hours => {
+        if (!agedOnly)
+            return context.open(`${server.origin}/#hours=${hours}`);
+        await tab.evaluate(by => {
+            const record = JSON.parse(localStorage.getItem('quintaro'));
+            record.changedAt -= by * 3_600_000;
+            localStorage.setItem('quintaro', JSON.stringify(record));
+        }, hours - movedOn);
+        movedOn = hours;
+        return context.open(server.origin);
+    };
+
+    const later = await openAfter(11);
+    assert.deepEqual(await pageState(later), used);
+    await later.close();
+    const gone = await openAfter(13);
+    assert.deepEqual(await pageState(gone), empty);
+    assert.deepEqual((await kept(gone)).local, []);
+    await context.close();
+});
+
+test(`${engineName}: a state the version before kept in the tab's session storage is taken over once, then removed from there`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const tab = await context.open(server.origin);
+    const earlier = { shown: 'pgPAC', pages: { pgPAC: { kind: 'skManu', fields: { Tecnico: 'Caio', Obs: 'antes' }, lines: ['a'] } }, mac: { anm: 'aa-bb', cad: 'aa:bb' } };
+    // As the version before left it: the state itself, in the tab's
+    // session storage, written last as the page goes.
+    await tab.evaluate(state => {
+        window.addEventListener('pagehide', () => sessionStorage.setItem('quintaro', JSON.stringify(state)));
+    }, earlier);
+    await tab.reload();
+    const shows = async each => [await each.value('#edtTecnico2'), await each.value('#edtObs2'), await each.value('#memBaixa2'),
+        await each.value('#edtMAC2'), (await pageState(each)).shown];
+    const expected = ['Caio', 'antes', 'a', 'aa:bb', 'pgPAC'];
+    assert.deepEqual(await shows(tab), expected);
+    assert.deepEqual(await kept(tab), { local: ['quintaro'], session: [], cookies: '', databases: 0 });
+    assert.deepEqual(await shows(await context.open(server.origin)), expected);
+    await context.close();
+});
+
+const noProfile = engineName === 'webkit';
+test(`${engineName}: ${noProfile ? "(not tried: WebKit's driver cannot keep a profile between launches) " : ''}the browser closed whole and started again brings back each page's texts and kinds`,
+    { timeout: 120_000, skip: noProfile && "WebKit's driver starts every session with no data" }, async () => {
+    const profile = path.join(scratch, 'profile');
+    const open = async () => {
+        const browser = await launchEngine(engineName, { profile });
+        const context = await browser.newContext({ width: 412, height: 915 });
+        return { browser, context, tab: await context.open(server.origin) };
+    };
+    const first = await open();
+    let used;
+    try {
+        await useEveryPage(first.tab);
+        used = await pageState(first.tab);
+    } finally {
+        await first.context.close();
+        await first.browser.close();
+    }
+    const again = await open();
+    try {
+        assert.deepEqual(await pageState(again.tab), used);
+        assert.deepEqual(await again.tab.errors(), []);
+    } finally {
+        await again.context.close();
+        await again.browser.close();
+    }
+});
+
+test(`${engineName}: when the storage refuses a change, a reload and a new tab start empty rather than with an older state or what the browser kept of the controls`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
     const tab = await context.open(server.origin);
     const empty = await pageState(tab);
     await tab.type('#edtTecnico', 'primeiro');
@@ -72,6 +218,7 @@ test(`${engineName}: when the storage refuses a change, a reload starts empty ra
     await tab.click('label:has(> #rdbManu)');
     await tab.reload();
     assert.deepEqual(await pageState(tab), empty);
+    assert.deepEqual(await pageState(await context.open(server.origin)), empty);
     await context.close();
 });
 
@@ -142,13 +289,26 @@ const STORED = [
     },
 ];
 
-test(`${engineName}: a reload takes the enabled fields from the kind's rules, and from a stored state of any shape keeps only what is sound`, { timeout: 120_000 }, async () => {
-    const context = await engine.newContext();
-    const tab = await context.open(server.origin);
+// Each case is what a new start finds, as the last change left it.
+const asKept = c => {
+    if (c.raw === undefined)
+        return JSON.stringify({ changedAt: Date.now(), state: c.stored });
+    try {
+        return JSON.stringify({ changedAt: Date.now(), state: JSON.parse(c.raw) });
+    } catch {
+        return c.raw;
+    }
+};
+
+test(`${engineName}: a new start takes the enabled fields from the kind's rules, and from a kept state of any shape keeps only what is sound`, { timeout: 120_000 }, async () => {
+    const context = await freshContext();
+    let tab = await context.open(server.origin);
     const empty = await pageState(tab);
     for (const c of STORED) {
-        await tab.evaluate(raw => sessionStorage.setItem('quintaro', raw), c.raw ?? JSON.stringify(c.stored));
-        await tab.reload();
+        await tab.evaluate(text => localStorage.setItem('quintaro', text), asKept(c));
+        const before = tab;
+        tab = await context.open(server.origin);
+        await before.close();
         assert.deepEqual(await pageState(tab), { ...empty, ...c.shows }, c.name);
         assert.deepEqual(await tab.errors(), [], c.name);
 

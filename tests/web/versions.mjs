@@ -1,10 +1,12 @@
 // Versions of the site as a publication makes them: the next version, with
 // every file changed in a way the page shows or the cache's hashes tell, and
-// a version caught half uploaded.
+// a version caught half uploaded; and what a tab of tests/web/engines.mjs
+// needs to follow an update.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { poll } from './engines.mjs';
 import { root } from './harness.mjs';
 
 // What marks each kind of file as the next version's, keeping it sound.
@@ -47,4 +49,24 @@ export function halfUploaded(scratch, oldSite, version, stale) {
     const { next, cache } = nextVersion(scratch, version);
     fs.copyFileSync(path.join(oldSite, stale), path.join(next, stale));
     return { next, cache };
+}
+
+// Headless browsers keep every page visible: the page is told it is
+// hidden, and then shown, as a phone tells it when the technician comes
+// back to the app.
+export function hideAndShow(tab) {
+    return tab.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+        delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+    });
+}
+
+// Polls across the reloads of an update until the page runs `version`; a
+// look that lands in the middle of a reload fails and is tried again.
+export function waitForVersion(tab, version) {
+    return poll(() => tab.evaluate(wanted => 'ready' in document.documentElement.dataset
+        && document.querySelector('meta[name="quintaro-version"]').content === wanted, version).catch(() => false),
+    { timeout: 20_000, what: `version ${version}` });
 }

@@ -1,0 +1,133 @@
+// An open app moves to a newer version: it asks for one each time the page
+// is shown again, and every open tab, a first visit's too, loads again from
+// the new version once it is kept whole, with what was typed; never while
+// a dialog is open or a position is awaited, but once that ends. In the
+// engine QUINTARO_ENGINE names.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { engineName, launchEngine } from './engines.mjs';
+import { site, startServer } from './harness.mjs';
+import { hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
+
+let engine, scratch, next;
+
+before(async () => {
+    engine = await launchEngine();
+    scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-updates-'));
+    ({ next } = nextVersion(scratch));
+}, { timeout: 60_000 });
+
+after(async () => {
+    await engine?.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+}, { timeout: 60_000 });
+
+const version = tab => tab.evaluate(() => document.querySelector('meta[name="quintaro-version"]').content);
+
+// A first visit, with something typed, the worker in control.
+async function firstVisit(context, server) {
+    const tab = await context.open(server.origin);
+    await tab.waitFor(() => navigator.serviceWorker.controller !== null);
+    await tab.type('#edtTecnico', 'Ana');
+    await tab.click('#tab-pgPAC');
+    await tab.type('#edtObs2', 'fim do serviço');
+    return tab;
+}
+
+async function typedIsThere(tab) {
+    assert.equal(await tab.value('#edtTecnico'), 'Ana');
+    assert.equal(await tab.value('#edtObs2'), 'fim do serviço');
+    assert.equal(await tab.evaluate(() => document.querySelector('[role="tabpanel"]:not([hidden])').id), 'pgPAC');
+}
+
+test(`${engineName}: a newer version published, the tabs of a first visit hidden and shown move to it, with what was typed`, { timeout: 90_000 }, async () => {
+    const server = await startServer(site);
+    try {
+        const context = await engine.newContext({ width: 412, height: 915 });
+        const tab = await firstVisit(context, server);
+        const other = await context.open(server.origin);
+        await other.waitFor(() => navigator.serviceWorker.controller !== null);
+        assert.deepEqual(await tab.evaluate(() => document.querySelector('footer.version').textContent), 'Quintaro 1.0.0');
+
+        server.root = next;
+        await hideAndShow(tab);
+        await waitForVersion(tab, '1.0.1');
+        await typedIsThere(tab);
+        assert.deepEqual(await tab.evaluate(() => document.querySelector('footer.version').textContent), 'Quintaro 1.0.1');
+        // The other tab, never hidden, moves too.
+        await waitForVersion(other, '1.0.1');
+        assert.deepEqual(await tab.errors(), []);
+        await context.close();
+    } finally {
+        await server.stop();
+    }
+});
+
+// What keeps the technician mid-task, and how it ends.
+const TASKS = [
+    {
+        name: 'the Limpar dialog open',
+        start: async tab => {
+            await tab.click('#btnLimparCampos2');
+            await tab.waitFor(() => document.getElementById('dlgLimpar').open);
+        },
+        end: tab => tab.click('#dlgLimpar button[value="cancelar"]'),
+    },
+    {
+        name: "the code reader's view open",
+        start: async tab => {
+            await tab.evaluate(() => {
+                MediaDevices.prototype.getUserMedia = () => Promise.reject(new DOMException('no', 'NotAllowedError'));
+            });
+            await tab.click('#btnLerMatUtil2');
+            await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Sem acesso'));
+        },
+        end: tab => tab.key('Escape'),
+    },
+    {
+        name: 'a position awaited',
+        start: async tab => {
+            await tab.evaluate(() => {
+                window.quintaroPositionAsked = 0;
+                Geolocation.prototype.getCurrentPosition = () => { window.quintaroPositionAsked += 1; };
+                Geolocation.prototype.watchPosition = () => { window.quintaroPositionAsked += 1; return 1; };
+            });
+            await tab.click('#btnUsarGPS2');
+            await tab.waitFor(() => window.quintaroPositionAsked === 1);
+        },
+        end: tab => tab.click('#btnCancelarGPS2'),
+    },
+];
+
+for (const task of TASKS) {
+    test(`${engineName}: with ${task.name}, a newer version waits until that ends, then the tab moves to it`, { timeout: 90_000 }, async () => {
+        const server = await startServer(site);
+        try {
+            const context = await engine.newContext({ width: 412, height: 915 });
+            const tab = await firstVisit(context, server);
+            await task.start(tab);
+            await tab.evaluate(() => {
+                window.quintaroSameLoad = true;
+                navigator.serviceWorker.addEventListener('controllerchange', () => { window.quintaroNewer = true; });
+            });
+
+            server.root = next;
+            await hideAndShow(tab);
+            // The page's own handler of the change has run before this one.
+            await tab.waitFor(() => window.quintaroNewer === true);
+            assert.equal(await tab.evaluate(() => window.quintaroSameLoad), true);
+            assert.equal(await version(tab), '1.0.0');
+
+            await task.end(tab);
+            await waitForVersion(tab, '1.0.1');
+            await typedIsThere(tab);
+            await context.close();
+        } finally {
+            await server.stop();
+        }
+    });
+}
