@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { engineName, launchEngine } from './engines.mjs';
+import { engineName, launchEngine, poll } from './engines.mjs';
 import { site, startServer } from './harness.mjs';
 import { hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
 
@@ -49,8 +49,13 @@ test(`${engineName}: a newer version published, the tabs of a first visit hidden
     try {
         const context = await engine.newContext({ width: 412, height: 915 });
         const tab = await firstVisit(context, server);
+        // Another tab: its start asks for a newer version by itself, and
+        // finds none yet.
+        const workerAsked = () => server.requests.filter(request => request === '/sw.js').length;
+        const asked = workerAsked();
         const other = await context.open(server.origin);
         await other.waitFor(() => navigator.serviceWorker.controller !== null);
+        await poll(() => workerAsked() > asked, { what: "the other tab's start to ask for a newer version" });
         assert.deepEqual(await tab.evaluate(() => document.querySelector('footer.version').textContent), 'Quintaro 1.0.0');
 
         server.root = next;

@@ -56,10 +56,12 @@ export function halfUploaded(scratch, oldSite, version, stale) {
 // back to the app.
 export function hideAndShow(tab) {
     return tab.evaluate(() => {
-        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-        document.dispatchEvent(new Event('visibilitychange'));
-        delete document.visibilityState;
-        document.dispatchEvent(new Event('visibilitychange'));
+        // Gecko keeps a property defined on the document through a delete:
+        // each state is defined in turn.
+        for (const state of ['hidden', 'visible']) {
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+            document.dispatchEvent(new Event('visibilitychange'));
+        }
     });
 }
 
