@@ -1,0 +1,50 @@
+// Versions of the site as a publication makes them: the next version, with
+// every file changed in a way the page shows or the cache's hashes tell, and
+// a version caught half uploaded.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { root } from './harness.mjs';
+
+// What marks each kind of file as the next version's, keeping it sound.
+function mark(file) {
+    const name = path.basename(file);
+    if (name.endsWith('.webmanifest')) {
+        fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('"Quintaro"', '"Quintaro "'));
+        return;
+    }
+    const marks = {
+        '.js': `\n;(globalThis.quintaroNext ??= []).push(${JSON.stringify(name)});\n`,
+        '.css': '\n:root { --quintaro-next: 1; }\n',
+        '.html': '\n<!-- next -->\n',
+        // A custom section named "next": a module may end with any.
+        '.wasm': Buffer.from([0, 5, 4, ...Buffer.from('next')]),
+        // Bytes after a PNG's end are not read.
+        '.png': Buffer.from('next'),
+        '.txt': '\nnext\n',
+    };
+    fs.appendFileSync(file, marks[path.extname(name)]);
+}
+
+// The site of `version` in `scratch/<version>`, every file changed from the
+// built one; gives its folder and its cache's version name.
+export function nextVersion(scratch, version = '1.0.1') {
+    const stage = path.join(scratch, `stage-${version}`);
+    fs.rmSync(stage, { recursive: true, force: true });
+    fs.cpSync(path.join(root, 'build-web/stage'), stage, { recursive: true });
+    for (const name of fs.readdirSync(stage))
+        mark(path.join(stage, name));
+    const next = path.join(scratch, version);
+    const cache = execFileSync('node', [path.join(root, 'web/tools/stamp-site.mjs'), stage, next, version], { encoding: 'utf8' }).trim();
+    fs.rmSync(stage, { recursive: true, force: true });
+    return { next, cache };
+}
+
+// The site of `version` as a server holds it mid-upload: the new service
+// worker is there, but `stale` is still the old site's file.
+export function halfUploaded(scratch, oldSite, version, stale) {
+    const { next, cache } = nextVersion(scratch, version);
+    fs.copyFileSync(path.join(oldSite, stale), path.join(next, stale));
+    return { next, cache };
+}
