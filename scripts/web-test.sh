@@ -6,9 +6,13 @@
 # engines phones run, Chromium, Firefox ESR and WebKitGTK, one after the
 # other; what only Chromium can show (installability, touch, the
 # accessibility tree, axe-core, an emulated position, a camera fed a video)
-# and the tests without a browser, once. Driven by playwright-core, puppeteer-core and
-# WebKitWebDriver (npm ci installs the pinned packages). The camera's tests
-# make their labels with zxing-cpp's writer and ImageMagick.
+# and the tests without a browser, once; and, in Chromium, the app served as
+# IT serves it, through Debian's nginx and Apache httpd over HTTPS from the
+# configurations in packaging/web/ (each started by the test on a free port
+# of the loopback, with a certificate it makes with openssl). Driven by
+# playwright-core, puppeteer-core and WebKitWebDriver (npm ci installs the
+# pinned packages). The camera's tests make their labels with zxing-cpp's
+# writer and ImageMagick.
 #   scripts/web-test.sh            every test, every engine
 #   scripts/web-test.sh firefox    the pages' behaviour in one engine
 # Screenshots land in build-web/screenshots/<engine>/.
@@ -19,7 +23,49 @@ if (($#)); then
     [[ " ${engines[*]} " == *" $1 "* ]] || { echo "usage: $0 [${engines[*]// /|}]" >&2; exit 2; }
     engines=("$1")
 fi
-EXTRA_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb xauth zxing-cpp-tools imagemagick" "$root/scripts/web-build.sh" >/dev/null
+. "$root/scripts/lib/common.sh"
+
+# Debian's nginx and apache2 start their services on port 80 as they are
+# installed, and enable them at boot: where systemd runs, one server holds
+# the port and the other is left failed. The tests start their own, so a
+# machine that lacked them gets them stopped and disabled; one that had
+# them is left as it was. Where no policy-rc.d exists (a container often
+# has one), one is written for the install that keeps those two from
+# starting at all, and removed after it.
+servers=()
+for package in nginx apache2; do
+    grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" || servers+=("$package")
+done
+policy=/usr/sbin/policy-rc.d
+made_policy=
+if ((${#servers[@]})) && [ ! -e "$policy" ]; then
+    trap '[ -z "$made_policy" ] || as_root rm -f "$policy"' EXIT
+    made_policy=1
+    # shellcheck disable=SC2016  # the policy's own $1
+    printf '%s\n' '#!/bin/sh' '# Left by quintaro'"'"'s scripts/web-test.sh while it installs web servers.' \
+        'case "$1" in nginx*|apache*) exit 101 ;; esac' | as_root tee "$policy" >/dev/null
+    as_root chmod 755 "$policy"
+fi
+EXTRA_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb xauth zxing-cpp-tools imagemagick nginx apache2 openssl" \
+    "$root/scripts/web-build.sh" >/dev/null
+if [ -n "$made_policy" ]; then
+    as_root rm -f "$policy"
+    made_policy=
+fi
+for package in "${servers[@]}"; do
+    services=("$package")
+    if [ "$package" = apache2 ]; then
+        services+=(apache-htcacheclean)
+    fi
+    for service in "${services[@]}"; do
+        if [ -d /run/systemd/system ]; then
+            as_root systemctl disable --now --quiet "$service.service"
+        else
+            as_root invoke-rc.d "$service" stop >/dev/null 2>&1 || true
+            as_root update-rc.d "$service" disable >/dev/null 2>&1 || true
+        fi
+    done
+done
 cd "$root"
 # npm ci ran in the build: the drivers are in node_modules.
 # The native side of the closing texts' table.
