@@ -17,7 +17,7 @@ import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import { launch, newContext, root, site, waitReady } from './harness.mjs';
-import { nextVersion } from './versions.mjs';
+import { hideAndShow, nextVersion } from './versions.mjs';
 
 const asRoot = process.getuid() === 0;
 const packaging = path.join(root, 'packaging/web');
@@ -186,17 +186,6 @@ process.on('exit', () => {
     }
 });
 
-// Headless Chromium is always "visible": the page is told otherwise.
-function setVisibility(page, state) {
-    return page.evaluate(wanted => {
-        if (wanted === 'hidden')
-            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-        else
-            delete document.visibilityState;
-        document.dispatchEvent(new Event('visibilitychange'));
-    }, state);
-}
-
 async function baixaWorks(page, name) {
     await page.fill('#edtTecnico', name);
     await page.click('#btnBaixa');
@@ -348,8 +337,7 @@ for (const spec of SERVERS) {
             await readerKept(page, t.signal);
             const { next } = nextVersion(server.scratch, '1.0.1');
             fs.cpSync(next, www(), { recursive: true });
-            await setVisibility(page, 'hidden');
-            await setVisibility(page, 'visible');
+            await hideAndShow(page);
             await until(t.signal, () => page.evaluate(() =>
                 document.querySelector('meta[name="quintaro-version"]').content === '1.0.1'
                 && 'ready' in document.documentElement.dataset));
