@@ -5,7 +5,8 @@
 // (bench/reader-bench.mjs has the figures of the barcode reader).
 // - sizes: the module and the site, raw and gzip-compressed;
 // - bytes sent on a first visit, compressed as a web server sends them, by
-//   the time Baixa works and until the service worker holds every file;
+//   the time Baixa works, until the page is kept for use offline (the
+//   service worker controls it), and then for the code reader, kept apart;
 // - navigation to a working Baixa under 4x CPU slowdown and a "Slow 4G"
 //   network, first visit and a start from the installed app;
 // - Baixa to the box laid out and to the next frame, typical fields and a
@@ -62,6 +63,9 @@ async function firstVisit(browser, server, throttle) {
     const bytesToReady = server.bytesSent - sentBefore;
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60_000 });
     const bytes = server.bytesSent - sentBefore;
+    await page.waitForFunction(async () => (await Promise.all(['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm']
+        .map(file => caches.match(new URL(file, location.href).href)))).every(Boolean), null, { timeout: 120_000, polling: 100 });
+    const readerBytes = server.bytesSent - sentBefore - bytes;
     // The next start: the app installed, the same throttling.
     const again = await context.newPage();
     if (throttle)
@@ -70,7 +74,7 @@ async function firstVisit(browser, server, throttle) {
     await again.waitForFunction(() => 'ready' in document.documentElement.dataset, null, { timeout: 60_000 });
     const installed = await readyAt(again);
     await context.close();
-    return { ready, bytesToReady, bytes, installed };
+    return { ready, bytesToReady, bytes, readerBytes, installed };
 }
 
 // Baixa clicked in the page itself: to the box laid out (the handler and
@@ -127,7 +131,7 @@ const browser = await launch();
 const server = await startServer(site, { compress: true });
 try {
     const plain = await firstVisit(browser, server, null);
-    console.log(`first visit: ${kb(plain.bytesToReady)} sent (compressed) by the time Baixa works; ${kb(plain.bytes)} until the service worker holds every file, the barcode decoder's among them`);
+    console.log(`first visit: ${kb(plain.bytesToReady)} sent (compressed) by the time Baixa works; ${kb(plain.bytes)} until the page is kept for use offline; then ${kb(plain.readerBytes)} for the code reader, kept apart`);
     console.log(`navigation to a working Baixa, unthrottled: first visit ${ms(plain.ready)}, installed ${ms(plain.installed)}`);
     for (const [name, network] of Object.entries(PROFILES)) {
         const visits = [];

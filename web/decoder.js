@@ -10,15 +10,16 @@ const decoderRequests = new Map();  // request number -> { resolve, reject }
 // bring it.
 export class ReaderNotKept extends Error {}
 
-// Asks the service worker to keep the reader (it fetches what it lacks);
-// true once it is kept, or where no service worker keeps the app.
+// Asks the service worker to keep the reader (it fetches what it lacks):
+// { kept }, and when not kept, whether its server answered (`reachable`).
+// Where no service worker keeps the app, the reader comes from the network.
 export function keepReader() {
     const worker = navigator.serviceWorker?.controller;
     if (!worker)
-        return Promise.resolve(true);
+        return Promise.resolve({ kept: true });
     return new Promise(resolve => {
         const channel = new MessageChannel();
-        channel.port1.onmessage = ({ data }) => resolve(data?.kept === true);
+        channel.port1.onmessage = ({ data }) => resolve({ kept: data?.kept === true, reachable: data?.reachable === true });
         worker.postMessage('keep-reader', [channel.port2]);
     });
 }
@@ -58,8 +59,9 @@ function startDecoder() {
 // The image's pixels are handed to the worker, not copied.
 export async function decodeImage(image) {
     if (!decoderWorker) {
-        if (!await keepReader())
-            throw new ReaderNotKept('the code reader is not kept');
+        const reader = await keepReader();
+        if (!reader.kept)
+            throw reader.reachable ? new Error("the code reader's files are not whole on the server") : new ReaderNotKept('the code reader is not kept');
         // Another image may have started it meanwhile.
         if (!decoderWorker)
             startDecoder();

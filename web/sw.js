@@ -38,16 +38,21 @@ async function keepable(response) {
 }
 
 // Fetches every file of `files` and checks it, then keeps them all in
-// `cacheName`; nothing is kept unless every file came whole.
+// `cacheName`; nothing is kept unless every file came whole. A failure
+// says whether the server gave any file at all (`reachable`): a file that
+// fails its hash, even a 404's body, fails as a lost network does.
 async function keepAll(cacheName, files) {
-    const fetched = await Promise.all(Object.entries(files).map(async ([file, integrity]) => {
+    const settled = await Promise.allSettled(Object.entries(files).map(async ([file, integrity]) => {
         const response = await fetch(new Request(address(file), { cache: 'no-cache', integrity }));
         if (!response.ok)
             throw new Error(`${file}: ${response.status}`);
         return [address(file), await keepable(response)];
     }));
+    const failed = settled.filter(result => result.status === 'rejected');
+    if (failed.length > 0)
+        throw Object.assign(new Error(String(failed[0].reason)), { reachable: failed.length < settled.length });
     const cache = await caches.open(cacheName);
-    await Promise.all(fetched.map(([key, response]) => cache.put(key, response)));
+    await Promise.all(settled.map(({ value: [key, response] }) => cache.put(key, response)));
 }
 
 async function readerKept() {
@@ -56,16 +61,18 @@ async function readerKept() {
     return found.every(Boolean);
 }
 
-// One download of the reader at a time, however many ask; true once kept.
+// One download of the reader at a time, however many ask: { kept }, and
+// when it is not kept, whether the server answered (a file missing there)
+// or not (no network).
 let readerDownload = null;
 function keepReader() {
     readerDownload ??= (async () => {
         try {
             if (!await readerKept())
                 await keepAll(READER_CACHE, READER_FILES);
-            return true;
-        } catch {
-            return false;
+            return { kept: true };
+        } catch (error) {
+            return { kept: false, reachable: error.reachable === true };
         } finally {
             readerDownload = null;
         }
@@ -91,11 +98,11 @@ self.addEventListener('activate', event => {
 });
 
 // "keep-reader", from the page: the reader is fetched unless kept, and the
-// answer ({ kept }) goes back on the port the page sent.
+// answer goes back on the port the page sent.
 self.addEventListener('message', event => {
     if (event.data !== 'keep-reader')
         return;
-    event.waitUntil(keepReader().then(kept => event.ports[0]?.postMessage({ kept })));
+    event.waitUntil(keepReader().then(answer => event.ports[0]?.postMessage(answer)));
 });
 
 const readerFile = request => {
@@ -114,7 +121,7 @@ self.addEventListener('fetch', event => {
             return (await (await caches.open(CACHE)).match(PAGE, MATCH)) ?? fetch(request);
         if (readerFile(request)) {
             const reader = await caches.open(READER_CACHE);
-            const kept = (await reader.match(request, MATCH)) ?? (await keepReader() ? await reader.match(request, MATCH) : undefined);
+            const kept = (await reader.match(request, MATCH)) ?? ((await keepReader()).kept ? await reader.match(request, MATCH) : undefined);
             return kept ?? fetch(request);
         }
         return (await (await caches.open(CACHE)).match(request, MATCH)) ?? fetch(request);

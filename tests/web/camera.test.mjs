@@ -56,8 +56,10 @@ function watchCamera() {
 }
 
 // `origin`: a site of the test's own, where the shared one will not do.
-async function openWithCamera(label, { grant = true, beforeLoad, origin = server.origin } = {}) {
-    const context = await newContext(await cameraBrowser(label, { refused: !grant }), { viewport: { width: 412, height: 915 } });
+// `serviceWorkers: 'block'`: a page no service worker takes, as on a
+// first visit before the worker is in, or a browser without them.
+async function openWithCamera(label, { grant = true, beforeLoad, origin = server.origin, serviceWorkers = 'allow' } = {}) {
+    const context = await newContext(await cameraBrowser(label, { refused: !grant }), { viewport: { width: 412, height: 915 }, serviceWorkers });
     if (grant)
         await context.grantPermissions(['camera'], { origin });
     await context.addInitScript(watchCamera);
@@ -346,36 +348,54 @@ test('Chromium\'s camera, offline after one visit: Ler código loads the decoder
     const { context, page } = await openWithCamera('mac-code128', { origin: own.origin });
     try {
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-        await own.stop();
+        // The reader is kept after the page, apart.
+        await page.waitForFunction(async () => (await caches.match(new URL('zxing_reader.wasm', location.href).href)) !== undefined);
+        // The network cut, the server still counting what reaches it.
+        own.offline = true;
         const asked = own.requests.length;
         await page.reload();
         await waitReady(page);
         await startReading(page, MAC);
         await page.waitForFunction(() => !document.getElementById('dlgLer').open);
         assert.equal(await page.locator(MAC.input).inputValue(), '00-1A-2B-3C-4D-5E');
-        assert.equal(own.requests.length, asked, 'nothing asked of the network');
+        // Only the start's look for a newer version.
+        assert.deepEqual(own.requests.slice(asked).filter(address => address !== '/sw.js'), [], 'nothing else asked of the network');
     } finally {
         await context.close();
         await own.stop();
     }
 });
 
-test('Chromium\'s camera, the decoder\'s module missing: the view says so, the camera ends, the field is as it was', { timeout: 60_000 }, async () => {
-    const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-site-'));
-    fs.cpSync(site, broken, { recursive: true });
-    fs.rmSync(path.join(broken, 'zxing_reader.wasm'));
-    const own = await startServer(broken);
-    const { context, page } = await openWithCamera('mac-code128', { origin: own.origin });
-    try {
-        await startReading(page, MAC, { typed: '00-1a' });
-        await page.waitForFunction(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Não foi possível'));
-        assert.equal(await scanStatus(page), 'Não foi possível carregar o leitor de códigos. Digite o código.');
-        await cameraEnded(page);
-        await page.keyboard.press('Escape');
-        assert.equal(await page.locator(MAC.input).inputValue(), '00-1a');
-    } finally {
-        await context.close();
-        await own.stop();
-        fs.rmSync(broken, { recursive: true, force: true });
-    }
-});
+// The decoder fails to start while its module is missing from the server,
+// and starts at the next Ler código once it is back: with the service
+// worker (which keeps the reader only whole) and without one (the decoder
+// straight from the network, whose failed start is let go).
+for (const serviceWorkers of ['allow', 'block']) {
+    const how = serviceWorkers === 'allow' ? 'the app kept by its service worker' : 'no service worker';
+    test(`Chromium's camera, ${how}, the decoder's module missing: the view says so, the camera ends, the field is as it was; the module back, the next Ler código reads`, { timeout: 60_000 }, async () => {
+        const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-site-'));
+        fs.cpSync(site, broken, { recursive: true });
+        fs.rmSync(path.join(broken, 'zxing_reader.wasm'));
+        const own = await startServer(broken);
+        const { context, page } = await openWithCamera('mac-code128', { origin: own.origin, serviceWorkers });
+        try {
+            if (serviceWorkers === 'allow')
+                await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            await startReading(page, MAC, { typed: '00-1a' });
+            await page.waitForFunction(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Não foi possível'));
+            assert.equal(await scanStatus(page), 'Não foi possível carregar o leitor de códigos. Digite o código.');
+            await cameraEnded(page);
+            await page.keyboard.press('Escape');
+            assert.equal(await page.locator(MAC.input).inputValue(), '00-1a');
+
+            fs.copyFileSync(path.join(site, 'zxing_reader.wasm'), path.join(broken, 'zxing_reader.wasm'));
+            await startReading(page, MAC, { typed: '00-1a' });
+            await page.waitForFunction(() => !document.getElementById('dlgLer').open);
+            assert.equal(await page.locator(MAC.input).inputValue(), '00-1A-2B-3C-4D-5E');
+        } finally {
+            await context.close();
+            await own.stop();
+            fs.rmSync(broken, { recursive: true, force: true });
+        }
+    });
+}

@@ -1,6 +1,7 @@
 // The page on phones (360 × 740 and 412 × 915): nothing scrolls sideways,
-// every target is at least 48 px square and all text at least 16 px, on
-// every tab and in the dialogs; screenshots of each, to look at. On a wide
+// every target is at least 48 px square and all text at least 16 px (but
+// the version at the page's foot, which nobody works with), on every tab
+// and in the dialogs; screenshots of each, to look at. On a wide
 // screen the closing box stands beside the fields. In the engine
 // QUINTARO_ENGINE names; Chromium alone emulates a touch screen.
 import assert from 'node:assert/strict';
