@@ -8,11 +8,7 @@ import { moveIfIdle, startOffline } from './offline.js';
 import { openScanner } from './scanner.js';
 import { leaveStateForReload, restoreState, saveState } from './state.js';
 
-// What was kept is read while the logic's module compiles: the first read
-// of the storage is, after the module, the start's slowest step.
-const logicLoading = loadLogic();
-const keptState = restoreState();
-const logic = await logicLoading.catch(error => {
+const logic = await loadLogic().catch(error => {
     document.getElementById('status').textContent = 'Não foi possível carregar o Quintaro. Recarregue a página.';
     throw error;
 });
@@ -406,7 +402,7 @@ document.addEventListener('paste', event => insertPasted(event, event.clipboardD
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 
 servicePages.forEach(followCoordinates);
-restore(keptState);
+restore(restoreState());
 servicePages.forEach(followFieldNotes);
 document.documentElement.dataset.ready = '';
 performance.mark('quintaro-ready');

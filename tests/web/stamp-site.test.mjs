@@ -70,6 +70,10 @@ const REFUSED = [
       says: /app\.js: helper is declared in x\.js too/ },
     { name: 'a top-level destructuring', modules: { 'app.js': "import { greet } from './x.js';\nconst { a, b } = greet();\n", 'x.js': GREET },
       says: /app\.js: a top-level destructuring/ },
+    { name: 'a template literal across lines', modules: { 'app.js': "const text = `one\n// two`;\nglobalThis.result = text;\n" },
+      says: /app\.js: a template literal or string across lines/ },
+    { name: 'a string continued on the next line', modules: { 'app.js': "const text = 'one \\\n// two';\nglobalThis.result = text;\n" },
+      says: /app\.js: a template literal or string across lines/ },
     { name: 'an import cycle', modules: { 'app.js': "import { greet } from './x.js';\nexport const KEY = 1;\n", 'x.js': `import { KEY } from './app.js';\n${GREET}` },
       says: /imported in a cycle \(app\.js > x\.js > app\.js\)/ },
 ];
@@ -87,12 +91,15 @@ test('modules it takes run as one script, each after what it imports, under the 
     const run = stamp('sound', {
         'app.js': "import { greet } from './x.js';\nimport { KEY, twice } from './y.js';\nglobalThis.result = [greet(), twice(KEY)];\n",
         'x.js': "import {\n    KEY,\n} from './y.js';\n\nexport function greet() {\n    return `oi ${KEY}`;\n}\n",
-        'y.js': "export const KEY = 'k';\nexport async function later() {}\nexport function twice(text) {\n    return text + text;\n}\n",
+        'y.js': "// The key, said twice.\nexport const KEY = 'k';\nexport async function later() {}\nexport function twice(text) {\n    // Not a line of the page's.\n    return text + text; // kept: not a whole line\n}\n",
     });
     assert.equal(run.status, 0, run.stderr);
     const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
     const script = page.match(/<script type="module">([^]*?)<\/script>/)[1];
     const style = page.match(/<style>([^]*?)<\/style>/)[1];
+    // Whole-line comments are left out; the rest stands as written.
+    assert.doesNotMatch(script, /The key, said twice|Not a line of the page's/);
+    assert.match(script, /return text \+ text; \/\/ kept: not a whole line/);
     const context = vm.createContext({});
     vm.runInContext(script, context);
     assert.equal(vm.runInContext('JSON.stringify(result)', context), '["oi k","kk"]');

@@ -49,6 +49,22 @@ function importsOf(name, text) {
     }));
 }
 
+// Whole-line comments are notes for the page's developers: left out of the
+// published script, they are a quarter of its bytes, which a first visit
+// waits for and parses. That is sound only where no line lies inside a
+// template literal or a string continued on the next line: a module with
+// one stops the build.
+const LINE_COMMENT = /^\s*\/\//;
+function withoutLineComments(name, text) {
+    const lines = text.split('\n');
+    for (const line of lines.filter(each => !LINE_COMMENT.test(each))) {
+        const backquotes = (line.replace(/\\./g, '').match(/`/g) ?? []).length;
+        if (backquotes % 2 === 1 || line.endsWith('\\'))
+            throw new Error(`${name}: a template literal or string across lines, inside which comments cannot be told apart`);
+    }
+    return lines.filter(line => !LINE_COMMENT.test(line)).join('\n');
+}
+
 function oneScript(entry) {
     const order = [];
     const visit = (name, path = []) => {
@@ -68,7 +84,7 @@ function oneScript(entry) {
     visit(entry);
     const declared = new Map();
     const parts = order.map(name => {
-        const text = read(name)
+        const text = withoutLineComments(name, read(name))
             .replace(IMPORT, '')
             .replace(/^export\s+(?=(?:async\s+)?function\s|const\s|let\s|var\s|class\s)/gm, '');
         if (/^\s*(import|export)\b/m.test(text) || /\bimport\s*\(/.test(text) || /\bimport\.meta\b/.test(text))
