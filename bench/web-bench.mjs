@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launch, newContext, phones, root, site, startServer } from '../tests/web/harness.mjs';
+import { launch, newContext, phones, poll, root, site, startServer } from '../tests/web/harness.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
 // "Slow 4G" is 150 ms and 1.6 / 0.75 Mbit/s on the wire. DevTools emulates
@@ -63,8 +63,8 @@ async function firstVisit(browser, server, throttle) {
     const bytesToReady = server.bytesSent - sentBefore;
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60_000 });
     const bytes = server.bytesSent - sentBefore;
-    await page.waitForFunction(async () => (await Promise.all(['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm']
-        .map(file => caches.match(new URL(file, location.href).href)))).every(Boolean), null, { timeout: 120_000, polling: 100 });
+    await poll(() => page.evaluate(async () => (await Promise.all(['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm']
+        .map(file => caches.match(new URL(file, location.href).href)))).every(Boolean)), { timeout: 120_000, what: 'the reader to be kept' });
     const readerBytes = server.bytesSent - sentBefore - bytes;
     // The next start: the app installed, the same throttling.
     const again = await context.newPage();

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, screenshots, site, startServer, waitReady } from './harness.mjs';
+import { launch, newContext, openApp, poll, screenshots, site, startServer, waitReady } from './harness.mjs';
 import { makeLabels } from './labels.mjs';
 
 const labels = makeLabels();
@@ -349,7 +349,8 @@ test('Chromium\'s camera, offline after one visit: Ler código loads the decoder
     try {
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
         // The reader is kept after the page, apart.
-        await page.waitForFunction(async () => (await caches.match(new URL('zxing_reader.wasm', location.href).href)) !== undefined);
+        await poll(() => page.evaluate(async () => (await caches.match(new URL('zxing_reader.wasm', location.href).href)) !== undefined),
+            { what: 'the reader to be kept' });
         // The network cut, the server still counting what reaches it.
         own.offline = true;
         const asked = own.requests.length;

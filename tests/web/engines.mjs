@@ -26,7 +26,7 @@ import { after } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { launch, launchWithProfile, site, startServer } from './harness.mjs';
+import { launch, launchWithProfile, poll, site, startServer } from './harness.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.QUINTARO_ENGINE ?? 'chromium';
@@ -36,20 +36,7 @@ if (!ENGINES.includes(engineName))
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const WAIT = 10_000;
 
-const delay = ms => new Promise(resolve => { setTimeout(resolve, ms); });
-
-// Polls `check` until it gives something truthy, which it returns.
-export async function poll(check, { timeout = WAIT, what = 'a condition' } = {}) {
-    const deadline = Date.now() + timeout;
-    for (let wait = 20; ; wait = Math.min(wait * 2, 250)) {
-        const value = await check();
-        if (value)
-            return value;
-        if (Date.now() > deadline)
-            throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
-        await delay(wait);
-    }
-}
+export { poll };
 
 async function retry(what, attempts, start) {
     for (let attempt = 1; ; ++attempt) {

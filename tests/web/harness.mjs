@@ -46,6 +46,23 @@ export async function launchWithProfile(folder, options = {}) {
 
 export { startServer };
 
+const delay = ms => new Promise(resolve => { setTimeout(resolve, ms); });
+
+// Polls `check` until it gives something truthy, which it returns; `check`
+// may be async, which Playwright's waitForFunction does not wait for (it
+// takes the promise itself for a yes).
+export async function poll(check, { timeout = 10_000, what = 'a condition' } = {}) {
+    const deadline = Date.now() + timeout;
+    for (let wait = 20; ; wait = Math.min(wait * 2, 250)) {
+        const value = await check();
+        if (value)
+            return value;
+        if (Date.now() > deadline)
+            throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+        await delay(wait);
+    }
+}
+
 // A context whose every wait ends with an error rather than hanging.
 export async function newContext(browser, options = {}) {
     const context = await browser.newContext({ locale: 'pt-BR', ...options });
