@@ -92,6 +92,10 @@ std::optional<TBaixaField> Field(std::int32_t value)
 
 char16_t* quintaro_input(std::uint32_t units)
 {
+    if (units > kInputUnitsMax) {
+        input.clear();
+        return nullptr;
+    }
     input.assign(units, u'\0');
     return input.data();
 }
