@@ -116,6 +116,8 @@ private slots:
             QTest::addRow("%s, Unicode breaks", way.name)
                 << way.how << QStringLiteral("a\u2028b\u2029c\u0085d") << "a b c d";
             QTest::addRow("%s, a spreadsheet cell", way.name) << way.how << "-22.123\r\n" << "-22.123";
+            QTest::addRow("%s, Qt's frame marks", way.name)
+                << way.how << QStringLiteral("a\uFDD0b\uFDD1c") << "a b c";
             QTest::addRow("%s, no break", way.name) << way.how << QStringLiteral(" x\ty\u00A0z ") << QStringLiteral(" x\ty\u00A0z ");
         }
     }

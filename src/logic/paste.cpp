@@ -14,7 +14,9 @@ std::size_t LineBreakAt(const Text& text, std::size_t at)
     case u'\n':
     case u'\u0085':
     case u'\u2028':
-    case u'\u2029': return 1;
+    case u'\u2029':
+    case u'\uFDD0':
+    case u'\uFDD1': return 1;
     default: return 0;
     }
 }
