@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTextCursor>
 #include <QTextOption>
 
 #include <cstddef>
@@ -220,12 +221,15 @@ void TfrmMain::ComposeClosingText(const ServicePage& page)
     const std::vector<Text> lines = ComposeBaixa(page.tab, kind, fields);
     page.box->setWordWrapMode(HasLongUnbrokenRun(lines) ? QTextOption::WrapAnywhere
                                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    page.box->clear();
-    for (const Text& line : lines)
-        page.box->appendPlainText(ToQt(line));
     // Every line ends in a line break, the last one too, so a copy of the
-    // whole box pastes as whole lines.
-    page.box->appendPlainText(QString());
+    // whole box pastes as whole lines. Set in one go: one layout pass.
+    QString text;
+    for (const Text& line : lines)
+        text += ToQt(line) + QLatin1Char('\n');
+    page.box->setPlainText(text);
+    // A text taller than the box shows its heading, not its end: the box has
+    // no scroll bar to hint at what is out of view.
+    page.box->moveCursor(QTextCursor::Start);
 }
 
 void TfrmMain::ConfirmAndClear(const ServicePage& page)
