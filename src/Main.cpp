@@ -13,6 +13,7 @@
 #include <QTextOption>
 
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "field_rules.h"
@@ -49,6 +50,7 @@ bool HasLongUnbrokenRun(const std::vector<Text>& lines)
 
 // Indexed by TServiceTab.
 constexpr const char* kPageNames[] = {"FTTH", "PAC", "RÁDIO"};
+static_assert(std::size(kPageNames) == kServiceTabCount, "one name per TServiceTab");
 
 }  // namespace
 

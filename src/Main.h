@@ -60,7 +60,7 @@ private:
     void btnTrocarClick();
 
     std::unique_ptr<Ui::TfrmMain> ui;
-    std::array<ServicePage, 3> pages;  // indexed by TServiceTab
+    std::array<ServicePage, quintaro::kServiceTabCount> pages;  // indexed by TServiceTab
     TPastedLineFilter pastedLineFilter;  // shared by every field
     QMetaObject::Connection kindFocusWatch;  // on the application, so cut before the pages go
 };

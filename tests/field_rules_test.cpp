@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "baixa.h"
@@ -99,3 +100,20 @@ TEST(ApplyServiceKind, DisablesExactlyTheFieldsTheClosingTextLeavesOut)
         }
     }
 }
+
+// Numbers that are none of the values (a kind read from elsewhere, a table
+// one row short) are answered with nothing, not with rules or lines read
+// from past the logic's tables.
+class OutsideTheValues : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(OutsideTheValues, AnswerNothing)
+{
+    const auto [tab, kind] = GetParam();
+    EXPECT_TRUE(ApplyServiceKind(TServiceTab(tab), TServiceKind(kind)).empty());
+    EXPECT_TRUE(ComposeBaixa(TServiceTab(tab), TServiceKind(kind), TBaixaFields{}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TabsAndKinds, OutsideTheValues,
+                         testing::Values(std::pair{tabPAC, 3}, std::pair{tabRADIO, 3}, std::pair{tabFTTH, 3},
+                                         std::pair{tabPAC, 255}, std::pair{3, skInstMud}, std::pair{255, skManu},
+                                         std::pair{3, 3}));

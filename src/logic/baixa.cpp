@@ -130,6 +130,8 @@ TFieldAffixes FieldAffixes(TBaixaField field)
 
 std::vector<Text> ComposeBaixa(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields)
 {
+    if (tab >= kServiceTabCount || kind >= kServiceKindCount)
+        return {};
     std::vector<Text> lines;
     lines.reserve(std::size(kRows));
     for (const Row& row : kRows) {

@@ -1,17 +1,22 @@
 // The closing text ("baixa") of a finished service order.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "text.h"
 
 namespace quintaro {
 
-// Unscoped so that the value names read as they do on the forms.
-enum TServiceTab { tabFTTH, tabPAC, tabRADIO };
+// Unscoped so that the value names read as they do on the forms. A fixed
+// type, so that any number of it converts to the enumeration defined; the
+// counts size every table indexed by the values.
+enum TServiceTab : std::uint8_t { tabFTTH, tabPAC, tabRADIO };
+inline constexpr int kServiceTabCount = tabRADIO + 1;
 
 // The FTTH tab offers no skCanc.
-enum TServiceKind { skInstMud, skManu, skCanc };
+enum TServiceKind : std::uint8_t { skInstMud, skManu, skCanc };
+inline constexpr int kServiceKindCount = skCanc + 1;
 
 // The free texts of one service-order tab, each used exactly as typed.
 // A tab never reads the fields it does not carry.
@@ -37,7 +42,8 @@ struct TBaixaFields {
 };
 
 // The closing text, one entry per line, without line breaks of its own.
-// `kind` must be one that `tab` offers.
+// `kind` must be one that `tab` offers; for a tab or kind that is none of
+// the values, nothing.
 std::vector<Text> ComposeBaixa(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields);
 
 }  // namespace quintaro

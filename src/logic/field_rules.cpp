@@ -1,7 +1,7 @@
 #include "field_rules.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace quintaro {
 
@@ -23,12 +23,13 @@ struct KindRule {
 };
 
 // Indexed by TServiceKind.
-constexpr std::array<KindRule, 3> kDisabled = {{
+constexpr KindRule kDisabled[] = {
     //            FTTH           PAC           RÁDIO
     /* skInstMud */ {{},           {},           {}},
     /* skManu    */ {kCoordinates, kCoordinates, kCoordinates},
     /* skCanc    */ {{},           kCancelled,   kCancelled},  // FTTH offers no cancellation
-}};
+};
+static_assert(std::size(kDisabled) == kServiceKindCount, "one rule per TServiceKind");
 
 Fields Disabled(TServiceTab tab, TServiceKind kind)
 {
@@ -45,6 +46,8 @@ Fields Disabled(TServiceTab tab, TServiceKind kind)
 
 std::vector<TFieldRule> ApplyServiceKind(TServiceTab tab, TServiceKind kind)
 {
+    if (tab >= kServiceTabCount || kind >= kServiceKindCount)
+        return {};
     const Fields disabled = Disabled(tab, kind);
     std::vector<TFieldRule> rules;
     rules.reserve(TabFields(tab).size());

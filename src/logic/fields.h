@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -12,7 +13,7 @@ namespace quintaro {
 
 // One value per member of TBaixaFields, in the same order, so that a tab's
 // fields can be listed, looped over and matched to controls.
-enum TBaixaField {
+enum TBaixaField : std::uint8_t {
     bfTecnico,
     bfMatRet,
     bfMatUtil,
@@ -34,6 +35,9 @@ enum TBaixaField {
 };
 
 inline constexpr int kBaixaFieldCount = bfObs + 1;
+// A member added to TBaixaFields after Obs, with its value after bfObs,
+// would otherwise be left out of every table sized by the count.
+static_assert(sizeof(TBaixaFields) == kBaixaFieldCount * sizeof(Text), "bfObs is the last field");
 
 namespace detail {
 inline constexpr TBaixaField kFTTHFields[] = {

@@ -2,6 +2,7 @@
 #include "logic_api.h"
 
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -61,13 +62,15 @@ struct NamedValue {
     std::int32_t Value;
 };
 constexpr NamedValue kTabNames[] = {{u"tabFTTH", tabFTTH}, {u"tabPAC", tabPAC}, {u"tabRADIO", tabRADIO}};
+static_assert(std::size(kTabNames) == kServiceTabCount, "one name per TServiceTab");
 constexpr NamedValue kKindNames[] = {{u"skInstMud", skInstMud}, {u"skManu", skManu}, {u"skCanc", skCanc}};
+static_assert(std::size(kKindNames) == kServiceKindCount, "one name per TServiceKind");
 
 // A number from the script as a tab, if there is such a tab: the logic's
 // tables are indexed by it.
 std::optional<TServiceTab> Tab(std::int32_t value)
 {
-    if (value < tabFTTH || value > tabRADIO)
+    if (value < 0 || value >= kServiceTabCount)
         return std::nullopt;
     return static_cast<TServiceTab>(value);
 }
@@ -76,7 +79,7 @@ std::optional<TServiceTab> Tab(std::int32_t value)
 // FTTH tab offers no skCanc.
 std::optional<TServiceKind> Kind(TServiceTab tab, std::int32_t value)
 {
-    if (value < skInstMud || value > skCanc || (tab == tabFTTH && value == skCanc))
+    if (value < 0 || value >= kServiceKindCount || (tab == tabFTTH && value == skCanc))
         return std::nullopt;
     return static_cast<TServiceKind>(value);
 }
