@@ -109,6 +109,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
         if (const QString missing = FieldWithoutEdit(page.tab, page.edits); !missing.isEmpty())
             qFatal("The form has no edit for the field %s of the %s page", qUtf8Printable(missing),
                    kPageNames[page.tab]);
+        if (!KindsAreTheTabs(page.tab, page.kinds))
+            qFatal("The %s page's kind buttons are not the kinds its tab offers", kPageNames[page.tab]);
         Connect(page);
         MakeSelectedKindTheTabStop(page);
     }
@@ -118,7 +120,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     // (Qt does this in its focus-in handler); hand the stop back.
     kindFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const ServicePage& page : pages) {
-            for (const KindButton& kind : page.kinds) {
+            for (const TPageKind& kind : page.kinds) {
                 if (kind.button == now)
                     MakeSelectedKindTheTabStop(page);
             }
@@ -134,7 +136,7 @@ TfrmMain::~TfrmMain() { disconnect(kindFocusWatch); }
 // Connected after setupUi, so the buttons checked by the form do not fire.
 void TfrmMain::Connect(const ServicePage& page)
 {
-    for (const KindButton& kind : page.kinds) {
+    for (const TPageKind& kind : page.kinds) {
         kind.button->installEventFilter(this);
         connect(kind.button, &QRadioButton::toggled, this, [this, &page, kind = kind.kind](bool on) {
             if (!on)
@@ -151,7 +153,7 @@ void TfrmMain::Connect(const ServicePage& page)
 // Space there never selects another kind by accident and empties its fields.
 void TfrmMain::MakeSelectedKindTheTabStop(const ServicePage& page)
 {
-    for (const KindButton& kind : page.kinds) {
+    for (const TPageKind& kind : page.kinds) {
         const Qt::FocusPolicy policy = kind.button->focusPolicy();
         kind.button->setFocusPolicy(kind.button->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
                                                              : Qt::FocusPolicy(policy & ~Qt::TabFocus));
@@ -212,7 +214,7 @@ void TfrmMain::ApplyKind(const ServicePage& page, TServiceKind kind)
 void TfrmMain::ComposeClosingText(const ServicePage& page)
 {
     TServiceKind kind = skInstMud;
-    for (const KindButton& k : page.kinds) {
+    for (const TPageKind& k : page.kinds) {
         if (k.button->isChecked())
             kind = k.kind;
     }

@@ -12,6 +12,7 @@
 #include "baixa.h"
 #include "fields.h"
 #include "PageEdits.h"
+#include "PageKinds.h"
 #include "PastedLineFilter.h"
 
 class QEvent;
@@ -35,16 +36,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct KindButton {
-        quintaro::TServiceKind kind;
-        QRadioButton* button;
-    };
-
     // What tells one service-order page from another: everything else is
     // shared by the three.
     struct ServicePage {
         quintaro::TServiceTab tab;
-        std::vector<KindButton> kinds;
+        TPageKinds kinds;
         TPageEdits edits;
         QPlainTextEdit* box;
         QPushButton* baixa;

@@ -23,8 +23,10 @@
 #include <climits>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "PageEdits.h"
+#include "PageKinds.h"
 #include "PastedLineFilter.h"
 #include "quintaro_test_main.h"
 #include "window_fixture.h"
@@ -204,6 +206,7 @@ private slots:
     void fieldLabels();
     void editsStartEmptyEnabledAndUnlimited();
     void aPageWithoutAnEditOfItsFieldsIsNamed();
+    void kindButtonsOtherThanTheTabsKindsAreCaught();
     void closingBoxesAreReadOnlyWrappingAndWithoutScrollBars();
     void buttonsAnswerEnterOnlyWhenFocused();
     void macPageFonts();
@@ -250,6 +253,27 @@ void FormTest::aPageWithoutAnEditOfItsFieldsIsNamed()
             const std::u16string_view name = quintaro::FieldName(field);
             QCOMPARE(FieldWithoutEdit(page.tab, lacking), QString::fromUtf16(name.data(), qsizetype(name.size())));
         }
+    }
+}
+
+// The form's buttons are the kinds the logic says each tab offers; a button
+// too many (a cancellation on FTTH), one too few or two swapped are caught.
+void FormTest::kindButtonsOtherThanTheTabsKindsAreCaught()
+{
+    for (const PageControls& page : kPageControls) {
+        TPageKinds kinds;
+        for (const auto& [kind, name] : page.kinds)
+            kinds.push_back({kind, Find<QRadioButton>(QString::fromUtf8(name))});
+        QVERIFY(KindsAreTheTabs(page.tab, kinds));
+
+        TPageKinds extra = kinds;
+        extra.push_back({quintaro::skCanc, kinds.front().button});
+        QVERIFY(!KindsAreTheTabs(page.tab, extra));
+        TPageKinds lacking(kinds.begin(), kinds.end() - 1);
+        QVERIFY(!KindsAreTheTabs(page.tab, lacking));
+        TPageKinds swapped = kinds;
+        std::swap(swapped[0].kind, swapped[1].kind);
+        QVERIFY(!KindsAreTheTabs(page.tab, swapped));
     }
 }
 

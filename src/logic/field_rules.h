@@ -22,8 +22,8 @@ struct TFieldRule {
 
 // One rule per field that `tab` carries, in the tab's order. The caller sets
 // every field's enabled state first, then empties those marked Clear. Nothing
-// else on the tab (its closing text, its kind) is concerned. For a tab or
-// kind that is none of the values, no rules.
+// else on the tab (its closing text, its kind) is concerned. No rules for a
+// kind that `tab` does not offer.
 std::vector<TFieldRule> ApplyServiceKind(TServiceTab tab, TServiceKind kind);
 
 // The fields that emptying `tab` empties; its closing text is emptied with

@@ -75,11 +75,10 @@ std::optional<TServiceTab> Tab(std::int32_t value)
     return static_cast<TServiceTab>(value);
 }
 
-// A number as a kind that `tab` offers: ComposeBaixa takes no other, and the
-// FTTH tab offers no skCanc.
+// A number as a kind that `tab` offers: ComposeBaixa takes no other.
 std::optional<TServiceKind> Kind(TServiceTab tab, std::int32_t value)
 {
-    if (value < 0 || value >= kServiceKindCount || (tab == tabFTTH && value == skCanc))
+    if (value < 0 || value >= kServiceKindCount || !TabOffers(tab, static_cast<TServiceKind>(value)))
         return std::nullopt;
     return static_cast<TServiceKind>(value);
 }
