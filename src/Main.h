@@ -1,11 +1,9 @@
 // The main window: three service-order pages and the MAC page.
 #pragma once
 
-#include <QMetaObject>
 #include <QWidget>
 
 #include <array>
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -13,13 +11,10 @@
 #include "fields.h"
 #include "PageEdits.h"
 #include "PageKinds.h"
-#include "PastedLineFilter.h"
 
-class QEvent;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
+class TPastedLineFilter;
 
 namespace Ui {
 class TfrmMain;
@@ -31,9 +26,6 @@ class TfrmMain : public QWidget {
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What tells one service-order page from another: everything else is
@@ -48,8 +40,6 @@ private:
     };
 
     void Connect(const ServicePage& page);
-    void MakeSelectedKindTheTabStop(const ServicePage& page);
-    bool StepKind(const ServicePage& page, std::size_t from, int key);
     void ApplyKind(const ServicePage& page, quintaro::TServiceKind kind);
     void ComposeClosingText(const ServicePage& page);
     void ConfirmAndClear(const ServicePage& page);
@@ -57,6 +47,5 @@ private:
 
     std::unique_ptr<Ui::TfrmMain> ui;
     std::array<ServicePage, quintaro::kServiceTabCount> pages;  // indexed by TServiceTab
-    TPastedLineFilter pastedLineFilter;  // shared by every field
-    QMetaObject::Connection kindFocusWatch;  // on the application, so cut before the pages go
+    TPastedLineFilter* pastedLineFilter;  // shared by every field; a child, so it goes after them
 };

@@ -43,8 +43,8 @@ struct Control {
 
 const Control kServicePages[] = {
     // FTTH
-    {"rdbInstMud", "QRadioButton", "pgFTTH", {3, 3, 120, 17}, "Instalação/Mudança"},
-    {"rdbManu", "QRadioButton", "pgFTTH", {145, 3, 100, 17}, "Manutenção"},
+    {"rdbInstMud", "TKindButton", "pgFTTH", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu", "TKindButton", "pgFTTH", {145, 3, 100, 17}, "Manutenção"},
     {"edtTecnico", "TSingleLineEdit", "pgFTTH", {3, 40, 350, 21}, ""},
     {"edtMatRet", "TSingleLineEdit", "pgFTTH", {3, 80, 350, 21}, ""},
     {"edtMatUtil", "TSingleLineEdit", "pgFTTH", {3, 120, 350, 21}, ""},
@@ -68,9 +68,9 @@ const Control kServicePages[] = {
     {"btnLimparCampos", "QPushButton", "pgFTTH", {195, 517, 98, 25}, "Limpar Campos"},
     {"memBaixa", "TClosingBox", "pgFTTH", {367, 40, 350, 473}, ""},
     // PAC
-    {"rdbInstMud2", "QRadioButton", "pgPAC", {3, 3, 120, 17}, "Instalação/Mudança"},
-    {"rdbManu2", "QRadioButton", "pgPAC", {145, 3, 100, 17}, "Manutenção"},
-    {"rdbCanc2", "QRadioButton", "pgPAC", {259, 3, 100, 17}, "Cancelamento"},
+    {"rdbInstMud2", "TKindButton", "pgPAC", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu2", "TKindButton", "pgPAC", {145, 3, 100, 17}, "Manutenção"},
+    {"rdbCanc2", "TKindButton", "pgPAC", {259, 3, 100, 17}, "Cancelamento"},
     {"edtTecnico2", "TSingleLineEdit", "pgPAC", {3, 40, 350, 21}, ""},
     {"edtMatRet2", "TSingleLineEdit", "pgPAC", {3, 80, 350, 21}, ""},
     {"edtMatUtil2", "TSingleLineEdit", "pgPAC", {3, 120, 350, 21}, ""},
@@ -90,9 +90,9 @@ const Control kServicePages[] = {
     {"btnLimparCampos2", "QPushButton", "pgPAC", {195, 444, 98, 25}, "Limpar Campos"},
     {"memBaixa2", "TClosingBox", "pgPAC", {367, 40, 350, 398}, ""},
     // RÁDIO
-    {"rdbInstMud3", "QRadioButton", "pgRADIO", {3, 3, 120, 17}, "Instalação/Mudança"},
-    {"rdbManu3", "QRadioButton", "pgRADIO", {145, 3, 100, 17}, "Manutenção"},
-    {"rdbCanc3", "QRadioButton", "pgRADIO", {259, 3, 100, 17}, "Cancelamento"},
+    {"rdbInstMud3", "TKindButton", "pgRADIO", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu3", "TKindButton", "pgRADIO", {145, 3, 100, 17}, "Manutenção"},
+    {"rdbCanc3", "TKindButton", "pgRADIO", {259, 3, 100, 17}, "Cancelamento"},
     {"edtTecnico3", "TSingleLineEdit", "pgRADIO", {3, 40, 350, 21}, ""},
     {"edtMatRet3", "TSingleLineEdit", "pgRADIO", {3, 80, 350, 21}, ""},
     {"edtMatUtil3", "TSingleLineEdit", "pgRADIO", {3, 120, 350, 21}, ""},
