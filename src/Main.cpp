@@ -15,16 +15,12 @@
 #include "field_rules.h"
 #include "mac.h"
 #include "PastedLineFilter.h"
+#include "QtText.h"
 #include "ui_Main.h"
 
 using namespace quintaro;
 
 namespace {
-
-QString ToQt(const Text& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 // Breaking lines at word boundaries costs Qt time in proportion to the whole
 // unbroken run for every wrapped line, which freezes the window for a minute
@@ -151,7 +147,7 @@ void TfrmMain::ComposeClosingText(const ServicePage& page)
     }
     TBaixaFields fields;
     for (TBaixaField field : TabFields(page.tab))
-        FieldText(fields, field) = page.edits[field]->text().toStdU16String();
+        FieldText(fields, field) = Text(TextView(page.edits[field]->text()));
 
     const std::vector<Text> lines = ComposeBaixa(page.tab, kind, fields);
     page.box->setWordWrapMode(HasLongUnbrokenRun(lines) ? QTextOption::WrapAnywhere
@@ -160,7 +156,7 @@ void TfrmMain::ComposeClosingText(const ServicePage& page)
     // whole box pastes as whole lines. Set in one go: one layout pass.
     QString text;
     for (const Text& line : lines)
-        text += ToQt(line) + QLatin1Char('\n');
+        text += ToQString(line) + QLatin1Char('\n');
     page.box->setPlainText(text);
     // A text taller than the box shows its heading, not its end: the box has
     // no scroll bar to hint at what is out of view.
@@ -183,5 +179,5 @@ void TfrmMain::ConfirmAndClear(const ServicePage& page)
 
 void TfrmMain::btnTrocarClick()
 {
-    ui->edtMAC2->setText(ToQt(ConvertMAC(ui->edtMAC1->text().toStdU16String())));
+    ui->edtMAC2->setText(ToQString(ConvertMAC(TextView(ui->edtMAC1->text()))));
 }

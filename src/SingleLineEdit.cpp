@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "paste.h"
+#include "QtText.h"
 
 void TSingleLineEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -53,7 +54,7 @@ void TSingleLineEdit::dropEvent(QDropEvent* event)
         return;
     }
     QMimeData line;
-    line.setText(QString::fromStdU16String(quintaro::PastedLine(dropped->text().toStdU16String())));
+    line.setText(ToQString(quintaro::PastedLine(TextView(dropped->text()))));
     StartUndoStep();
     QDropEvent asLine(event->position(), event->possibleActions(), &line, event->buttons(), event->modifiers(),
                       event->type());
@@ -73,7 +74,7 @@ void TSingleLineEdit::PasteClipboard()
 void TSingleLineEdit::InsertAsOneLine(const QString& text)
 {
     StartUndoStep();
-    insert(QString::fromStdU16String(quintaro::PastedLine(text.toStdU16String())));
+    insert(ToQString(quintaro::PastedLine(TextView(text))));
 }
 
 // What is inserted next would otherwise be undone at once with what was

@@ -39,9 +39,9 @@ std::optional<Text> GroupedDigits(std::u16string_view code, std::size_t group, c
 
 }  // namespace
 
-Text ConvertMAC(const Text& text)
+Text ConvertMAC(std::u16string_view text)
 {
-    Text converted = text;
+    Text converted(text);
     std::replace(converted.begin(), converted.end(), u'-', u':');
     return converted;
 }

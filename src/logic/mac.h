@@ -3,13 +3,14 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "text.h"
 
 namespace quintaro {
 
 // Every "-" becomes ":"; nothing else changes and nothing is checked.
-Text ConvertMAC(const Text& text);
+Text ConvertMAC(std::u16string_view text);
 
 // The MAC a code read off a label holds, in the notation MAC ANM takes
 // ("00-1A-2B-3C-4D-5E", upper case): 12 hexadecimal digits, bare as labels

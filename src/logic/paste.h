@@ -1,6 +1,8 @@
 // What a single-line field keeps of text pasted or dropped into it.
 #pragma once
 
+#include <string_view>
+
 #include "text.h"
 
 namespace quintaro {
@@ -11,6 +13,6 @@ namespace quintaro {
 // paragraph breaks) becomes one blank, and a line break at its very end, as
 // a copied spreadsheet cell carries, is dropped. Every other character is
 // kept as pasted.
-Text PastedLine(const Text& pasted);
+Text PastedLine(std::u16string_view pasted);
 
 }  // namespace quintaro
