@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fields.h"
+#include "page_aids.h"
 
 namespace quintaro {
 

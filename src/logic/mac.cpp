@@ -1,7 +1,9 @@
 #include "mac.h"
+#include "page_aids.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace quintaro {
 

@@ -12,6 +12,7 @@
 #include "field_rules.h"
 #include "fields.h"
 #include "mac.h"
+#include "page_aids.h"
 #include "paste.h"
 #include "position.h"
 
