@@ -1,6 +1,6 @@
 // The yardstick for start-up: a plain Qt window built from the same form,
-// with nothing of the program's own (no handlers, logic, style or
-// translations).
+// with nothing of the program's own but the classes the form names (no
+// handlers, style or translations).
 #include <QApplication>
 #include <QWidget>
 

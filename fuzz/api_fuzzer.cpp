@@ -15,6 +15,7 @@
 #include "fuzz_input.h"
 #include "logic_api.h"
 #include "mac.h"
+#include "page_aids.h"
 #include "paste.h"
 
 using namespace quintaro;

@@ -15,7 +15,8 @@ namespace {
 
 bool IsLineBreak(char16_t unit)
 {
-    return unit == u'\n' || unit == u'\r' || unit == u'\u0085' || unit == u'\u2028' || unit == u'\u2029';
+    return unit == u'\n' || unit == u'\r' || unit == u'\u0085' || unit == u'\u2028' || unit == u'\u2029' ||
+           unit == u'\uFDD0' || unit == u'\uFDD1';
 }
 
 Text Expected(const Text& pasted)

@@ -1,31 +1,26 @@
 #include "Main.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTextCursor>
 #include <QTextOption>
 
-#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "field_rules.h"
 #include "mac.h"
+#include "PastedLineFilter.h"
+#include "QtText.h"
 #include "ui_Main.h"
 
 using namespace quintaro;
 
 namespace {
-
-QString ToQt(const Text& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 // Breaking lines at word boundaries costs Qt time in proportion to the whole
 // unbroken run for every wrapped line, which freezes the window for a minute
@@ -48,6 +43,7 @@ bool HasLongUnbrokenRun(const std::vector<Text>& lines)
 
 // Indexed by TServiceTab.
 constexpr const char* kPageNames[] = {"FTTH", "PAC", "RÁDIO"};
+static_assert(std::size(kPageNames) == kServiceTabCount, "one name per TServiceTab");
 
 }  // namespace
 
@@ -106,93 +102,29 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
         if (const QString missing = FieldWithoutEdit(page.tab, page.edits); !missing.isEmpty())
             qFatal("The form has no edit for the field %s of the %s page", qUtf8Printable(missing),
                    kPageNames[page.tab]);
+        if (!KindsAreTheTabs(page.tab, page.kinds))
+            qFatal("The %s page's kind buttons are not the kinds its tab offers", kPageNames[page.tab]);
         Connect(page);
-        MakeSelectedKindTheTabStop(page);
     }
+    pastedLineFilter = new TPastedLineFilter(this);
     for (QLineEdit* edit : findChildren<QLineEdit*>())
-        edit->setValidator(&pastedLineFilter);
-    // A kind button that takes the focus makes itself its group's Tab stop
-    // (Qt does this in its focus-in handler); hand the stop back.
-    kindFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (const ServicePage& page : pages) {
-            for (const KindButton& kind : page.kinds) {
-                if (kind.button == now)
-                    MakeSelectedKindTheTabStop(page);
-            }
-        }
-    });
+        edit->setValidator(pastedLineFilter);
     connect(f.btnTrocar, &QPushButton::clicked, this, &TfrmMain::btnTrocarClick);
 }
 
-// The base class closes the window after the members are gone, and closing
-// moves the focus.
-TfrmMain::~TfrmMain() { disconnect(kindFocusWatch); }
+TfrmMain::~TfrmMain() = default;
 
 // Connected after setupUi, so the buttons checked by the form do not fire.
 void TfrmMain::Connect(const ServicePage& page)
 {
-    for (const KindButton& kind : page.kinds) {
-        kind.button->installEventFilter(this);
+    for (const TPageKind& kind : page.kinds) {
         connect(kind.button, &QRadioButton::toggled, this, [this, &page, kind = kind.kind](bool on) {
-            if (!on)
-                return;
-            MakeSelectedKindTheTabStop(page);
-            ApplyKind(page, kind);
+            if (on)
+                ApplyKind(page, kind);
         });
     }
     connect(page.baixa, &QPushButton::clicked, this, [this, &page] { ComposeClosingText(page); });
     connect(page.limpar, &QPushButton::clicked, this, [this, &page] { ConfirmAndClear(page); });
-}
-
-// Tab and Shift+Tab enter a page's kinds on the selected one only, so that
-// Space there never selects another kind by accident and empties its fields.
-void TfrmMain::MakeSelectedKindTheTabStop(const ServicePage& page)
-{
-    for (const KindButton& kind : page.kinds) {
-        const Qt::FocusPolicy policy = kind.button->focusPolicy();
-        kind.button->setFocusPolicy(kind.button->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
-                                                             : Qt::FocusPolicy(policy & ~Qt::TabFocus));
-    }
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        for (const ServicePage& page : pages) {
-            for (std::size_t i = 0; i < page.kinds.size(); ++i) {
-                if (page.kinds[i].button == watched)
-                    return StepKind(page, i, key);
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// As in a Windows radio group, the arrow keys step through the page's kinds
-// in the form's order, wrapping at either end, and select the kind they
-// reach. Qt would move by position instead: in a row, Up and Down would do
-// nothing and Right would stop at the last kind.
-bool TfrmMain::StepKind(const ServicePage& page, std::size_t from, int key)
-{
-    const std::size_t count = page.kinds.size();
-    std::size_t to = 0;
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        to = (from + count - 1) % count;
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        to = (from + 1) % count;
-        break;
-    default:
-        return false;
-    }
-    QRadioButton* button = page.kinds[to].button;
-    button->setChecked(true);
-    button->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 void TfrmMain::ApplyKind(const ServicePage& page, TServiceKind kind)
@@ -209,23 +141,26 @@ void TfrmMain::ApplyKind(const ServicePage& page, TServiceKind kind)
 void TfrmMain::ComposeClosingText(const ServicePage& page)
 {
     TServiceKind kind = skInstMud;
-    for (const KindButton& k : page.kinds) {
+    for (const TPageKind& k : page.kinds) {
         if (k.button->isChecked())
             kind = k.kind;
     }
     TBaixaFields fields;
     for (TBaixaField field : TabFields(page.tab))
-        FieldText(fields, field) = page.edits[field]->text().toStdU16String();
+        FieldText(fields, field) = Text(TextView(page.edits[field]->text()));
 
     const std::vector<Text> lines = ComposeBaixa(page.tab, kind, fields);
     page.box->setWordWrapMode(HasLongUnbrokenRun(lines) ? QTextOption::WrapAnywhere
                                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    page.box->clear();
-    for (const Text& line : lines)
-        page.box->appendPlainText(ToQt(line));
     // Every line ends in a line break, the last one too, so a copy of the
-    // whole box pastes as whole lines.
-    page.box->appendPlainText(QString());
+    // whole box pastes as whole lines. Set in one go: one layout pass.
+    QString text;
+    for (const Text& line : lines)
+        text += ToQString(line) + QLatin1Char('\n');
+    page.box->setPlainText(text);
+    // A text taller than the box shows its heading, not its end: the box has
+    // no scroll bar to hint at what is out of view.
+    page.box->moveCursor(QTextCursor::Start);
 }
 
 void TfrmMain::ConfirmAndClear(const ServicePage& page)
@@ -244,5 +179,5 @@ void TfrmMain::ConfirmAndClear(const ServicePage& page)
 
 void TfrmMain::btnTrocarClick()
 {
-    ui->edtMAC2->setText(ToQt(ConvertMAC(ui->edtMAC1->text().toStdU16String())));
+    ui->edtMAC2->setText(ToQString(ConvertMAC(TextView(ui->edtMAC1->text()))));
 }

@@ -1,24 +1,20 @@
 // The main window: three service-order pages and the MAC page.
 #pragma once
 
-#include <QMetaObject>
 #include <QWidget>
 
 #include <array>
-#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "baixa.h"
 #include "fields.h"
 #include "PageEdits.h"
-#include "PastedLineFilter.h"
+#include "PageKinds.h"
 
-class QEvent;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
+class TPastedLineFilter;
 
 namespace Ui {
 class TfrmMain;
@@ -31,20 +27,12 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    struct KindButton {
-        quintaro::TServiceKind kind;
-        QRadioButton* button;
-    };
-
     // What tells one service-order page from another: everything else is
     // shared by the three.
     struct ServicePage {
         quintaro::TServiceTab tab;
-        std::vector<KindButton> kinds;
+        TPageKinds kinds;
         TPageEdits edits;
         QPlainTextEdit* box;
         QPushButton* baixa;
@@ -52,15 +40,12 @@ private:
     };
 
     void Connect(const ServicePage& page);
-    void MakeSelectedKindTheTabStop(const ServicePage& page);
-    bool StepKind(const ServicePage& page, std::size_t from, int key);
     void ApplyKind(const ServicePage& page, quintaro::TServiceKind kind);
     void ComposeClosingText(const ServicePage& page);
     void ConfirmAndClear(const ServicePage& page);
     void btnTrocarClick();
 
     std::unique_ptr<Ui::TfrmMain> ui;
-    std::array<ServicePage, 3> pages;  // indexed by TServiceTab
-    TPastedLineFilter pastedLineFilter;  // shared by every field
-    QMetaObject::Connection kindFocusWatch;  // on the application, so cut before the pages go
+    std::array<ServicePage, quintaro::kServiceTabCount> pages;  // indexed by TServiceTab
+    TPastedLineFilter* pastedLineFilter;  // shared by every field; a child, so it goes after them
 };

@@ -1,5 +1,7 @@
 #include "PageEdits.h"
 
+#include "QtText.h"
+
 TPageEdits EditsOf(std::initializer_list<std::pair<quintaro::TBaixaField, QLineEdit*>> edits)
 {
     TPageEdits byField{};
@@ -11,10 +13,8 @@ TPageEdits EditsOf(std::initializer_list<std::pair<quintaro::TBaixaField, QLineE
 QString FieldWithoutEdit(quintaro::TServiceTab tab, const TPageEdits& edits)
 {
     for (quintaro::TBaixaField field : quintaro::TabFields(tab)) {
-        if (!edits[field]) {
-            const std::u16string_view name = quintaro::FieldName(field);
-            return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
-        }
+        if (!edits[field])
+            return ToQString(quintaro::FieldName(field));
     }
     return QString();
 }

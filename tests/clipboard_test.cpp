@@ -116,6 +116,8 @@ private slots:
             QTest::addRow("%s, Unicode breaks", way.name)
                 << way.how << QStringLiteral("a\u2028b\u2029c\u0085d") << "a b c d";
             QTest::addRow("%s, a spreadsheet cell", way.name) << way.how << "-22.123\r\n" << "-22.123";
+            QTest::addRow("%s, Qt's frame marks", way.name)
+                << way.how << QStringLiteral("a\uFDD0b\uFDD1c") << "a b c";
             QTest::addRow("%s, no break", way.name) << way.how << QStringLiteral(" x\ty\u00A0z ") << QStringLiteral(" x\ty\u00A0z ");
         }
     }
@@ -143,6 +145,49 @@ private slots:
             Find<TClosingBox>(QStringLiteral("memBaixa"))->document()->toRawText().split(QChar::ParagraphSeparator);
         QCOMPARE(lines.size(), 15 + 1);  // every line ends in a line break
         QCOMPARE(lines.value(1), QStringLiteral("Responsável: A") + kept + QStringLiteral("B"));
+    }
+
+    void pasteIsOneUndoStep_data()
+    {
+        QTest::addColumn<Paste>("how");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<QString>("after");
+        const struct {
+            const char* name;
+            Paste how;
+        } ways[] = {{"Ctrl+V", Paste::ctrlV}, {"context menu", Paste::contextMenu}, {"drop", Paste::drop}};
+        for (const auto& way : ways) {
+            QTest::addRow("%s, a line break", way.name) << way.how << "x\ny" << 3 << 0 << "abcx y";
+            QTest::addRow("%s, a spreadsheet cell", way.name) << way.how << "-22.123\r\n" << 3 << 0 << "abc-22.123";
+            QTest::addRow("%s, no break", way.name) << way.how << "xy" << 3 << 0 << "abcxy";
+        }
+        QTest::addRow("Ctrl+V over a selection, a line break") << Paste::ctrlV << "x\ny" << 1 << 1 << "ax yc";
+        QTest::addRow("context menu over a selection, a line break") << Paste::contextMenu << "x\ny" << 3 << -2 << "ax y";
+    }
+
+    // Ctrl+Z after a paste gives back what was typed before it, and
+    // Ctrl+Shift+Z the paste again.
+    void pasteIsOneUndoStep()
+    {
+        QFETCH(Paste, how);
+        QFETCH(QString, pasted);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(QString, after);
+        auto* edit = Find<QLineEdit>(QStringLiteral("edtObs"));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        edit->setSelection(selectionStart, selectionLength);
+        PasteInto(edit, how, pasted);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(edit->text(), after);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->text(), after);
     }
 
     // A copy (Ctrl+C) or a drag from the box carries the text, every

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -29,6 +31,8 @@ private slots:
     void closingBoxCanBeCopiedButNotTyped();
     void veryLongPastedTextIsKeptWhole();
     void longLinesWrapAtTheBoxWidth();
+    void textTallerThanTheBoxShowsItsFirstLine_data();
+    void textTallerThanTheBoxShowsItsFirstLine();
     void closesWithoutAsking();
 };
 
@@ -298,6 +302,37 @@ void ClosingTextTest::longLinesWrapAtTheBoxWidth()
     obs->setText(runs[0]);
     Click(QStringLiteral("btnBaixa"));
     QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void ClosingTextTest::textTallerThanTheBoxShowsItsFirstLine_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("FTTH") << int(quintaro::tabFTTH);
+    QTest::newRow("PAC") << int(quintaro::tabPAC);
+    QTest::newRow("RÁDIO") << int(quintaro::tabRADIO);
+}
+
+// Remarks of 400 words run far past the box's bottom; the heading stays at
+// its top, after a Baixa that followed one scrolled down too.
+void ClosingTextTest::textTallerThanTheBoxShowsItsFirstLine()
+{
+    QFETCH(int, tab);
+    const PageControls& controls = kPageControls[tab];
+    ShowPage(QString::fromUtf8(controls.page));
+    auto* box = Find<QPlainTextEdit>(QString::fromUtf8(controls.box));
+    QStringList words;
+    for (int i = 0; i < 400; ++i)
+        words << QStringLiteral("palavra%1").arg(i);
+    Find<QLineEdit>(controls.Edit(quintaro::bfObs))->setText(words.join(u' '));
+    for (int time = 0; time < 2; ++time) {
+        Click(QString::fromUtf8(controls.baixa));
+        QApplication::processEvents();
+        QVERIFY(box->verticalScrollBar()->maximum() > 0);  // more than the box shows
+        const QTextCursor top = box->cursorForPosition(QPoint(1, 1));
+        QCOMPARE(top.blockNumber(), 0);
+        QCOMPARE(top.block().text(), QStringLiteral("*****Instalação/Mudança*****"));
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    }
 }
 
 void ClosingTextTest::closesWithoutAsking()

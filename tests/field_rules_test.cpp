@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "baixa.h"
@@ -99,3 +100,36 @@ TEST(ApplyServiceKind, DisablesExactlyTheFieldsTheClosingTextLeavesOut)
         }
     }
 }
+
+TEST(TabKinds, FTTHOffersNoCancellation)
+{
+    const std::vector<std::pair<TServiceTab, std::vector<TServiceKind>>> cases = {
+        {tabFTTH, {skInstMud, skManu}},
+        {tabPAC, {skInstMud, skManu, skCanc}},
+        {tabRADIO, {skInstMud, skManu, skCanc}},
+        {TServiceTab(3), {}},
+    };
+    for (const auto& [tab, kinds] : cases) {
+        EXPECT_EQ(std::vector<TServiceKind>(TabKinds(tab).begin(), TabKinds(tab).end()), kinds) << int(tab);
+        for (int kind = 0; kind <= kServiceKindCount; ++kind)
+            EXPECT_EQ(TabOffers(tab, TServiceKind(kind)), std::ranges::count(kinds, TServiceKind(kind)) == 1) << int(tab);
+    }
+}
+
+// A kind its tab does not offer, and numbers that are none of the values (a
+// kind read from elsewhere, a table one row short), are answered with
+// nothing: not with every field enabled, a text without its heading, or
+// rules and lines read from past the logic's tables.
+class KindsNotOffered : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(KindsNotOffered, AnswerNothing)
+{
+    const auto [tab, kind] = GetParam();
+    EXPECT_TRUE(ApplyServiceKind(TServiceTab(tab), TServiceKind(kind)).empty());
+    EXPECT_TRUE(ComposeBaixa(TServiceTab(tab), TServiceKind(kind), TBaixaFields{}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TabsAndKinds, KindsNotOffered,
+                         testing::Values(std::pair{tabFTTH, skCanc}, std::pair{tabPAC, 3}, std::pair{tabRADIO, 3},
+                                         std::pair{tabFTTH, 3}, std::pair{tabPAC, 255}, std::pair{3, skInstMud},
+                                         std::pair{255, skManu}, std::pair{3, 3}));

@@ -1,4 +1,5 @@
 #include "fields.h"
+#include "page_aids.h"
 
 #include <gtest/gtest.h>
 

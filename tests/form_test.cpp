@@ -23,8 +23,10 @@
 #include <climits>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "PageEdits.h"
+#include "PageKinds.h"
 #include "PastedLineFilter.h"
 #include "quintaro_test_main.h"
 #include "window_fixture.h"
@@ -41,79 +43,79 @@ struct Control {
 
 const Control kServicePages[] = {
     // FTTH
-    {"rdbInstMud", "QRadioButton", "pgFTTH", {3, 3, 120, 17}, "Instalação/Mudança"},
-    {"rdbManu", "QRadioButton", "pgFTTH", {145, 3, 100, 17}, "Manutenção"},
-    {"edtTecnico", "QLineEdit", "pgFTTH", {3, 40, 350, 21}, ""},
-    {"edtMatRet", "QLineEdit", "pgFTTH", {3, 80, 350, 21}, ""},
-    {"edtMatUtil", "QLineEdit", "pgFTTH", {3, 120, 350, 21}, ""},
-    {"edtPAC", "QLineEdit", "pgFTTH", {3, 160, 75, 21}, ""},
-    {"edtPorta", "QLineEdit", "pgFTTH", {99, 160, 75, 21}, ""},
+    {"rdbInstMud", "TKindButton", "pgFTTH", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu", "TKindButton", "pgFTTH", {145, 3, 100, 17}, "Manutenção"},
+    {"edtTecnico", "TSingleLineEdit", "pgFTTH", {3, 40, 350, 21}, ""},
+    {"edtMatRet", "TSingleLineEdit", "pgFTTH", {3, 80, 350, 21}, ""},
+    {"edtMatUtil", "TSingleLineEdit", "pgFTTH", {3, 120, 350, 21}, ""},
+    {"edtPAC", "TSingleLineEdit", "pgFTTH", {3, 160, 75, 21}, ""},
+    {"edtPorta", "TSingleLineEdit", "pgFTTH", {99, 160, 75, 21}, ""},
     {"GroupBox1", "QGroupBox", "pgFTTH", {3, 187, 350, 67}, "Luz"},
-    {"edtLuzPoste", "QLineEdit", "GroupBox1", {6, 34, 75, 21}, ""},
-    {"edtLuzInterna", "QLineEdit", "GroupBox1", {99, 34, 75, 21}, ""},
-    {"edtLuzSistema", "QLineEdit", "GroupBox1", {195, 34, 75, 21}, ""},
+    {"edtLuzPoste", "TSingleLineEdit", "GroupBox1", {6, 34, 75, 21}, ""},
+    {"edtLuzInterna", "TSingleLineEdit", "GroupBox1", {99, 34, 75, 21}, ""},
+    {"edtLuzSistema", "TSingleLineEdit", "GroupBox1", {195, 34, 75, 21}, ""},
     {"GroupBox2", "QGroupBox", "pgFTTH", {3, 260, 350, 70}, "Coordenadas"},
-    {"edtLatitude", "QLineEdit", "GroupBox2", {7, 34, 150, 21}, ""},
-    {"edtLongitude", "QLineEdit", "GroupBox2", {192, 34, 150, 21}, ""},
+    {"edtLatitude", "TSingleLineEdit", "GroupBox2", {7, 34, 150, 21}, ""},
+    {"edtLongitude", "TSingleLineEdit", "GroupBox2", {192, 34, 150, 21}, ""},
     {"GroupBox3", "QGroupBox", "pgFTTH", {3, 336, 350, 133}, "Teste de Velocidade"},
-    {"edtDown1", "QLineEdit", "GroupBox3", {7, 26, 150, 21}, ""},
-    {"edtUp1", "QLineEdit", "GroupBox3", {192, 26, 150, 21}, ""},
-    {"edtDown2", "QLineEdit", "GroupBox3", {7, 66, 150, 21}, ""},
-    {"edtUp2", "QLineEdit", "GroupBox3", {192, 66, 150, 21}, ""},
-    {"edtMedia", "QLineEdit", "GroupBox3", {7, 106, 150, 21}, ""},
-    {"edtObs", "QLineEdit", "pgFTTH", {3, 490, 350, 21}, ""},
+    {"edtDown1", "TSingleLineEdit", "GroupBox3", {7, 26, 150, 21}, ""},
+    {"edtUp1", "TSingleLineEdit", "GroupBox3", {192, 26, 150, 21}, ""},
+    {"edtDown2", "TSingleLineEdit", "GroupBox3", {7, 66, 150, 21}, ""},
+    {"edtUp2", "TSingleLineEdit", "GroupBox3", {192, 66, 150, 21}, ""},
+    {"edtMedia", "TSingleLineEdit", "GroupBox3", {7, 106, 150, 21}, ""},
+    {"edtObs", "TSingleLineEdit", "pgFTTH", {3, 490, 350, 21}, ""},
     {"btnBaixa", "QPushButton", "pgFTTH", {63, 517, 98, 25}, "Baixa"},
     {"btnLimparCampos", "QPushButton", "pgFTTH", {195, 517, 98, 25}, "Limpar Campos"},
     {"memBaixa", "TClosingBox", "pgFTTH", {367, 40, 350, 473}, ""},
     // PAC
-    {"rdbInstMud2", "QRadioButton", "pgPAC", {3, 3, 120, 17}, "Instalação/Mudança"},
-    {"rdbManu2", "QRadioButton", "pgPAC", {145, 3, 100, 17}, "Manutenção"},
-    {"rdbCanc2", "QRadioButton", "pgPAC", {259, 3, 100, 17}, "Cancelamento"},
-    {"edtTecnico2", "QLineEdit", "pgPAC", {3, 40, 350, 21}, ""},
-    {"edtMatRet2", "QLineEdit", "pgPAC", {3, 80, 350, 21}, ""},
-    {"edtMatUtil2", "QLineEdit", "pgPAC", {3, 120, 350, 21}, ""},
-    {"edtPAC2", "QLineEdit", "pgPAC", {3, 160, 75, 21}, ""},
-    {"edtPorta2", "QLineEdit", "pgPAC", {99, 160, 75, 21}, ""},
+    {"rdbInstMud2", "TKindButton", "pgPAC", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu2", "TKindButton", "pgPAC", {145, 3, 100, 17}, "Manutenção"},
+    {"rdbCanc2", "TKindButton", "pgPAC", {259, 3, 100, 17}, "Cancelamento"},
+    {"edtTecnico2", "TSingleLineEdit", "pgPAC", {3, 40, 350, 21}, ""},
+    {"edtMatRet2", "TSingleLineEdit", "pgPAC", {3, 80, 350, 21}, ""},
+    {"edtMatUtil2", "TSingleLineEdit", "pgPAC", {3, 120, 350, 21}, ""},
+    {"edtPAC2", "TSingleLineEdit", "pgPAC", {3, 160, 75, 21}, ""},
+    {"edtPorta2", "TSingleLineEdit", "pgPAC", {99, 160, 75, 21}, ""},
     {"GroupBox4", "QGroupBox", "pgPAC", {3, 187, 350, 70}, "Coordenadas"},
-    {"edtLatitude2", "QLineEdit", "GroupBox4", {7, 34, 150, 21}, ""},
-    {"edtLongitude2", "QLineEdit", "GroupBox4", {192, 34, 150, 21}, ""},
+    {"edtLatitude2", "TSingleLineEdit", "GroupBox4", {7, 34, 150, 21}, ""},
+    {"edtLongitude2", "TSingleLineEdit", "GroupBox4", {192, 34, 150, 21}, ""},
     {"GroupBox6", "QGroupBox", "pgPAC", {3, 263, 350, 133}, "Teste de Velocidade"},
-    {"edtDown3", "QLineEdit", "GroupBox6", {7, 26, 150, 21}, ""},
-    {"edtUp3", "QLineEdit", "GroupBox6", {192, 26, 150, 21}, ""},
-    {"edtDown4", "QLineEdit", "GroupBox6", {7, 66, 150, 21}, ""},
-    {"edtUp4", "QLineEdit", "GroupBox6", {192, 66, 150, 21}, ""},
-    {"edtMedia2", "QLineEdit", "GroupBox6", {7, 106, 150, 21}, ""},
-    {"edtObs2", "QLineEdit", "pgPAC", {3, 417, 350, 21}, ""},
+    {"edtDown3", "TSingleLineEdit", "GroupBox6", {7, 26, 150, 21}, ""},
+    {"edtUp3", "TSingleLineEdit", "GroupBox6", {192, 26, 150, 21}, ""},
+    {"edtDown4", "TSingleLineEdit", "GroupBox6", {7, 66, 150, 21}, ""},
+    {"edtUp4", "TSingleLineEdit", "GroupBox6", {192, 66, 150, 21}, ""},
+    {"edtMedia2", "TSingleLineEdit", "GroupBox6", {7, 106, 150, 21}, ""},
+    {"edtObs2", "TSingleLineEdit", "pgPAC", {3, 417, 350, 21}, ""},
     {"btnBaixa2", "QPushButton", "pgPAC", {63, 444, 98, 25}, "Baixa"},
     {"btnLimparCampos2", "QPushButton", "pgPAC", {195, 444, 98, 25}, "Limpar Campos"},
     {"memBaixa2", "TClosingBox", "pgPAC", {367, 40, 350, 398}, ""},
     // RÁDIO
-    {"rdbInstMud3", "QRadioButton", "pgRADIO", {3, 3, 120, 17}, "Instalação/Mudança"},
-    {"rdbManu3", "QRadioButton", "pgRADIO", {145, 3, 100, 17}, "Manutenção"},
-    {"rdbCanc3", "QRadioButton", "pgRADIO", {259, 3, 100, 17}, "Cancelamento"},
-    {"edtTecnico3", "QLineEdit", "pgRADIO", {3, 40, 350, 21}, ""},
-    {"edtMatRet3", "QLineEdit", "pgRADIO", {3, 80, 350, 21}, ""},
-    {"edtMatUtil3", "QLineEdit", "pgRADIO", {3, 120, 350, 21}, ""},
-    {"edtSinal", "QLineEdit", "pgRADIO", {3, 160, 75, 21}, ""},
-    {"edtCCQ", "QLineEdit", "pgRADIO", {99, 160, 75, 21}, ""},
+    {"rdbInstMud3", "TKindButton", "pgRADIO", {3, 3, 120, 17}, "Instalação/Mudança"},
+    {"rdbManu3", "TKindButton", "pgRADIO", {145, 3, 100, 17}, "Manutenção"},
+    {"rdbCanc3", "TKindButton", "pgRADIO", {259, 3, 100, 17}, "Cancelamento"},
+    {"edtTecnico3", "TSingleLineEdit", "pgRADIO", {3, 40, 350, 21}, ""},
+    {"edtMatRet3", "TSingleLineEdit", "pgRADIO", {3, 80, 350, 21}, ""},
+    {"edtMatUtil3", "TSingleLineEdit", "pgRADIO", {3, 120, 350, 21}, ""},
+    {"edtSinal", "TSingleLineEdit", "pgRADIO", {3, 160, 75, 21}, ""},
+    {"edtCCQ", "TSingleLineEdit", "pgRADIO", {99, 160, 75, 21}, ""},
     {"GroupBox7", "QGroupBox", "pgRADIO", {3, 187, 350, 70}, "Coordenadas"},
-    {"edtLatitude3", "QLineEdit", "GroupBox7", {7, 34, 150, 21}, ""},
-    {"edtLongitude3", "QLineEdit", "GroupBox7", {192, 34, 150, 21}, ""},
+    {"edtLatitude3", "TSingleLineEdit", "GroupBox7", {7, 34, 150, 21}, ""},
+    {"edtLongitude3", "TSingleLineEdit", "GroupBox7", {192, 34, 150, 21}, ""},
     {"GroupBox9", "QGroupBox", "pgRADIO", {3, 263, 350, 133}, "Teste de Velocidade"},
-    {"edtDown5", "QLineEdit", "GroupBox9", {7, 26, 150, 21}, ""},
-    {"edtUp5", "QLineEdit", "GroupBox9", {192, 26, 150, 21}, ""},
-    {"edtDown6", "QLineEdit", "GroupBox9", {7, 66, 150, 21}, ""},
-    {"edtUp6", "QLineEdit", "GroupBox9", {192, 66, 150, 21}, ""},
-    {"edtMedia3", "QLineEdit", "GroupBox9", {7, 106, 150, 21}, ""},
-    {"edtObs3", "QLineEdit", "pgRADIO", {3, 417, 350, 21}, ""},
+    {"edtDown5", "TSingleLineEdit", "GroupBox9", {7, 26, 150, 21}, ""},
+    {"edtUp5", "TSingleLineEdit", "GroupBox9", {192, 26, 150, 21}, ""},
+    {"edtDown6", "TSingleLineEdit", "GroupBox9", {7, 66, 150, 21}, ""},
+    {"edtUp6", "TSingleLineEdit", "GroupBox9", {192, 66, 150, 21}, ""},
+    {"edtMedia3", "TSingleLineEdit", "GroupBox9", {7, 106, 150, 21}, ""},
+    {"edtObs3", "TSingleLineEdit", "pgRADIO", {3, 417, 350, 21}, ""},
     {"btnBaixa3", "QPushButton", "pgRADIO", {63, 444, 98, 25}, "Baixa"},
     {"edtLimparCampos3", "QPushButton", "pgRADIO", {195, 444, 98, 25}, "Limpar Campos"},
     {"memBaixa3", "TClosingBox", "pgRADIO", {367, 40, 350, 398}, ""},
     // MAC
     {"Label26", "QLabel", "pgMAC", {256, 208, -1, -1}, "MAC ANM:"},
-    {"edtMAC1", "QLineEdit", "pgMAC", {256, 227, 217, 27}, ""},
+    {"edtMAC1", "TSingleLineEdit", "pgMAC", {256, 227, 217, 27}, ""},
     {"Label27", "QLabel", "pgMAC", {256, 272, -1, -1}, "MAC CAD:"},
-    {"edtMAC2", "QLineEdit", "pgMAC", {256, 291, 217, 27}, ""},
+    {"edtMAC2", "TSingleLineEdit", "pgMAC", {256, 291, 217, 27}, ""},
     {"btnTrocar", "QPushButton", "pgMAC", {320, 332, 75, 25}, "Trocar"},
 };
 
@@ -204,6 +206,7 @@ private slots:
     void fieldLabels();
     void editsStartEmptyEnabledAndUnlimited();
     void aPageWithoutAnEditOfItsFieldsIsNamed();
+    void kindButtonsOtherThanTheTabsKindsAreCaught();
     void closingBoxesAreReadOnlyWrappingAndWithoutScrollBars();
     void buttonsAnswerEnterOnlyWhenFocused();
     void macPageFonts();
@@ -250,6 +253,27 @@ void FormTest::aPageWithoutAnEditOfItsFieldsIsNamed()
             const std::u16string_view name = quintaro::FieldName(field);
             QCOMPARE(FieldWithoutEdit(page.tab, lacking), QString::fromUtf16(name.data(), qsizetype(name.size())));
         }
+    }
+}
+
+// The form's buttons are the kinds the logic says each tab offers; a button
+// too many (a cancellation on FTTH), one too few or two swapped are caught.
+void FormTest::kindButtonsOtherThanTheTabsKindsAreCaught()
+{
+    for (const PageControls& page : kPageControls) {
+        TPageKinds kinds;
+        for (const auto& [kind, name] : page.kinds)
+            kinds.push_back({kind, Find<QRadioButton>(QString::fromUtf8(name))});
+        QVERIFY(KindsAreTheTabs(page.tab, kinds));
+
+        TPageKinds extra = kinds;
+        extra.push_back({quintaro::skCanc, kinds.front().button});
+        QVERIFY(!KindsAreTheTabs(page.tab, extra));
+        TPageKinds lacking(kinds.begin(), kinds.end() - 1);
+        QVERIFY(!KindsAreTheTabs(page.tab, lacking));
+        TPageKinds swapped = kinds;
+        std::swap(swapped[0].kind, swapped[1].kind);
+        QVERIFY(!KindsAreTheTabs(page.tab, swapped));
     }
 }
 

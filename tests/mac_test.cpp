@@ -1,4 +1,5 @@
 #include "mac.h"
+#include "page_aids.h"
 
 #include <gtest/gtest.h>
 

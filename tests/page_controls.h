@@ -51,7 +51,7 @@ struct PageControls {
 };
 
 // Indexed by TServiceTab.
-inline const std::array<PageControls, 3> kPageControls = {{
+inline const std::array<PageControls, quintaro::kServiceTabCount> kPageControls = {{
     {quintaro::tabFTTH, "pgFTTH", {{quintaro::skInstMud, "rdbInstMud"}, {quintaro::skManu, "rdbManu"}},
      {{quintaro::bfTecnico, "edtTecnico"}, {quintaro::bfMatRet, "edtMatRet"}, {quintaro::bfMatUtil, "edtMatUtil"},
       {quintaro::bfPAC, "edtPAC"}, {quintaro::bfPorta, "edtPorta"}, {quintaro::bfLuzPoste, "edtLuzPoste"},

@@ -18,6 +18,10 @@ TEST(PastedLine, LineBreaksBecomeBlanksAndOneAtTheEndGoes)
         {u"a\r\nb", u"a b"},             // CR LF is one break, one blank
         {u"a\n\rb", u"a  b"},            // LF CR is two
         {u"a\u2028b\u2029c\u0085d", u"a b c d"},
+        {u"ab\uFDD0cd\uFDD1ef", u"ab cd ef"},  // Qt's frame marks, paragraph breaks in the box
+        {u"ab\uFDD1", u"ab"},
+        {u"\uFDD0\uFDD1", u" "},
+        {u"a\uFDCFb\uFDD2c", u"a\uFDCFb\uFDD2c"},  // their neighbours are kept
         {u"célula\r\n", u"célula"},      // a copied spreadsheet cell
         {u"a\n\n", u"a "},               // only the last break goes
         {u"\n", u""},

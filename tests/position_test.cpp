@@ -1,4 +1,5 @@
 #include "position.h"
+#include "page_aids.h"
 
 #include <gtest/gtest.h>
 

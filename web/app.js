@@ -3,7 +3,7 @@
 // "Limpar Campos" empties, the MAC rewriting, what a paste or a code read
 // keeps, what is a MAC, each line's fixed texts) is the
 // logic's; this script reads the controls, asks, and writes the answer back.
-import { loadLogic } from './logic.js';
+import { loadLogic, TextTooLongError } from './logic.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { openScanner } from './scanner.js';
 import { leaveStateForReload, restoreState, saveState } from './state.js';
@@ -20,6 +20,14 @@ const macInput = document.getElementById('edtMAC1');
 const macOutput = document.getElementById('edtMAC2');
 const dialog = document.getElementById('dlgLimpar');
 const status = document.getElementById('status');
+
+// A text too long for the logic leaves the page as it was, and says so.
+window.addEventListener('error', event => {
+    if (event.error instanceof TextTooLongError) {
+        status.textContent = 'Texto longo demais.';
+        event.preventDefault();
+    }
+});
 
 // The closing lines last composed on each page, kept as lines so that
 // Copiar gives them exactly.

@@ -24,14 +24,26 @@ function bytesOfBase64(base64) {
 
 // The logic from the module's bytes, wherever they come from.
 export async function instantiateLogic(bytes) {
-    const { instance } = await WebAssembly.instantiate(bytes, {});
-    return new Logic(instance.exports);
+    const module = await WebAssembly.compile(bytes);
+    return new Logic(() => new WebAssembly.Instance(module, {}).exports);
+}
+
+// A text longer than the module takes, or one whose answer does not fit in
+// its memory: the call has no answer, and the logic is ready for the next.
+export class TextTooLongError extends Error {
+    constructor() {
+        super('the text is too long for the logic');
+        this.name = 'TextTooLongError';
+    }
 }
 
 export class Logic {
-    constructor(exports) {
-        this.api = exports;
-        exports._initialize();
+    // `makeExports` gives a fresh instance's exports, at the start and after
+    // a call that trapped: the module traps when its memory runs out, and
+    // what the call left half done is not to be used again.
+    constructor(makeExports) {
+        this.makeExports = makeExports;
+        this.#start();
         this.tabs = this.#names(0);
         this.kinds = this.#names(1);
         this.fields = this.#names(2);
@@ -48,6 +60,23 @@ export class Logic {
             [tab, Object.freeze(this.#fieldList(this.api.quintaro_clear_fields(this.tabs.get(tab)), tab))]));
     }
 
+    #start() {
+        this.api = this.makeExports();
+        this.api._initialize();
+    }
+
+    // `work` with the module, made anew if it traps.
+    #guarded(work) {
+        try {
+            return work();
+        } catch (error) {
+            if (!(error instanceof WebAssembly.RuntimeError))
+                throw error;
+            this.#start();
+            throw new TextTooLongError();
+        }
+    }
+
     // The tab's fields, by name, in the logic's order.
     tabFields(tab) {
         this.#tab(tab);
@@ -56,7 +85,7 @@ export class Logic {
 
     // What selecting `kind` does to each field of `tab`.
     applyServiceKind(tab, kind) {
-        const count = this.#answer(this.api.quintaro_apply_service_kind(this.#tab(tab), this.#kind(kind)), tab, kind);
+        const count = this.#answer(this.#guarded(() => this.api.quintaro_apply_service_kind(this.#tab(tab), this.#kind(kind))), tab, kind);
         const values = this.#values(count * 3);
         const rules = [];
         for (let i = 0; i < count; ++i)
@@ -81,15 +110,19 @@ export class Logic {
     // already writes.
     repeatsLineMinus(field, text) {
         const value = this.#field(field);
-        this.#writeInput(text);
-        return this.api.quintaro_repeats_line_minus(value) === 1;
+        return this.#guarded(() => {
+            this.#writeInput(text);
+            return this.api.quintaro_repeats_line_minus(value) === 1;
+        });
     }
 
     // The MAC a code read off a label holds, as MAC ANM takes it, or null.
     macFromCode(code) {
-        this.#writeInput(code);
-        const length = this.api.quintaro_mac_from_code();
-        return length === 0 ? null : this.#text(length);
+        return this.#guarded(() => {
+            this.#writeInput(code);
+            const length = this.api.quintaro_mac_from_code();
+            return length === 0 ? null : this.#text(length);
+        });
     }
 
     // The closing text's lines; `fields` maps field names to texts, and a
@@ -98,27 +131,33 @@ export class Logic {
         const [tabValue, kindValue] = [this.#tab(tab), this.#kind(kind)];
         const texts = [...this.fieldNames.keys()].sort((a, b) => a - b)
             .map(value => fields[this.fieldNames.get(value)] ?? '');
-        const lengths = new Uint32Array(this.#memory(), this.api.quintaro_input_lengths(), texts.length);
-        texts.forEach((text, i) => { lengths[i] = text.length; });
-        this.#writeInput(texts.join(''));
-        return this.#texts(this.#answer(this.api.quintaro_compose_baixa(tabValue, kindValue), tab, kind));
+        return this.#guarded(() => {
+            const lengths = new Uint32Array(this.#memory(), this.api.quintaro_input_lengths(), texts.length);
+            texts.forEach((text, i) => { lengths[i] = text.length; });
+            this.#writeInput(texts.join(''));
+            return this.#texts(this.#answer(this.api.quintaro_compose_baixa(tabValue, kindValue), tab, kind));
+        });
     }
 
     convertMAC(text) {
-        this.#writeInput(text);
-        return this.#text(this.api.quintaro_convert_mac());
+        return this.#guarded(() => {
+            this.#writeInput(text);
+            return this.#text(this.api.quintaro_convert_mac());
+        });
     }
 
     // What a single-line field keeps of pasted or dropped text.
     pastedLine(text) {
-        this.#writeInput(text);
-        return this.#text(this.api.quintaro_pasted_line());
+        return this.#guarded(() => {
+            this.#writeInput(text);
+            return this.#text(this.api.quintaro_pasted_line());
+        });
     }
 
     // A position as the digits of Latitude and Longitude, or null where it
     // lies outside the coordinates' fixed degrees.
     positionDigits(latitude, longitude) {
-        const count = this.api.quintaro_position_digits(Number(latitude), Number(longitude));
+        const count = this.#guarded(() => this.api.quintaro_position_digits(Number(latitude), Number(longitude)));
         if (count === 0)
             return null;
         const [latitudeDigits, longitudeDigits] = this.#texts(count);
@@ -131,8 +170,11 @@ export class Logic {
         return this.api.memory.buffer;
     }
 
+    // The module refuses more input than it takes with a null pointer.
     #writeInput(text) {
         const at = this.api.quintaro_input(text.length);
+        if (at === 0)
+            throw new TextTooLongError();
         const units = new Uint16Array(this.#memory(), at, text.length);
         for (let i = 0; i < text.length; ++i)
             units[i] = text.charCodeAt(i);

@@ -9,7 +9,10 @@ set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 <stage> <version> <publisher> <setup.exe>" >&2; exit 2; }
 stage=$(realpath "$1")
 version=$2
-publisher=$3
+# The script writes the publisher inside NSIS strings, where "$" starts a
+# variable and a double quote ends the string: both are escaped.
+publisher=${3//\$/\$\$}
+publisher=${publisher//\"/\$\\\"}
 outfile=$(realpath -m "$4")
 root=$(dirname "$(realpath "$0")")/../..
 

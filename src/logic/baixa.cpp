@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fields.h"
+#include "page_aids.h"
 
 namespace quintaro {
 
@@ -50,7 +51,7 @@ constexpr Row kRows[] = {
     //  fixed text before           field           after    FTTH        PAC         RÁDIO
     {u"*****Instalação/Mudança*****", {},          u"",     W::instMud, W::instMud, W::instMud},
     {u"*****Manutenção*****",       {},            u"",     W::manu,    W::manu,    W::manu},
-    {u"*****Cancelamento*****",     {},            u"",     W::never,   W::canc,    W::canc},
+    {u"*****Cancelamento*****",     {},            u"",     W::canc,    W::canc,    W::canc},
     {u"Responsável: ",              bfTecnico,     u"",     W::always,  W::always,  W::always},
     {u"Material Retirado: ",        bfMatRet,      u"",     W::filled,  W::filled,  W::filled},
     {u"Material Utilizado: ",       bfMatUtil,     u"",     W::always,  W::notCanc, W::notCanc},
@@ -89,6 +90,26 @@ constexpr bool RowsMatchTabFields()
     return true;
 }
 static_assert(RowsMatchTabFields());
+
+// Every kind a tab offers opens its text with one heading, of that kind.
+constexpr bool OfferedKindsHaveOneHeading()
+{
+    for (TServiceTab tab : {tabFTTH, tabPAC, tabRADIO}) {
+        for (TServiceKind kind : TabKinds(tab)) {
+            int headings = 0;
+            for (const Row& row : kRows) {
+                const When when = row.on(tab);
+                const bool ofKind = (when == W::instMud && kind == skInstMud) || (when == W::manu && kind == skManu) ||
+                                    (when == W::canc && kind == skCanc);
+                headings += !row.field && ofKind;
+            }
+            if (headings != 1)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(OfferedKindsHaveOneHeading());
 
 // Every field's line has a caption ending in ": ", after which its fixed
 // texts begin.
@@ -130,6 +151,8 @@ TFieldAffixes FieldAffixes(TBaixaField field)
 
 std::vector<Text> ComposeBaixa(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields)
 {
+    if (!TabOffers(tab, kind))
+        return {};
     std::vector<Text> lines;
     lines.reserve(std::size(kRows));
     for (const Row& row : kRows) {

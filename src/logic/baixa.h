@@ -1,17 +1,45 @@
 // The closing text ("baixa") of a finished service order.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "text.h"
 
 namespace quintaro {
 
-// Unscoped so that the value names read as they do on the forms.
-enum TServiceTab { tabFTTH, tabPAC, tabRADIO };
+// Unscoped so that the value names read as they do on the forms. A fixed
+// type, so that any number of it converts to the enumeration defined; the
+// counts size every table indexed by the values.
+enum TServiceTab : std::uint8_t { tabFTTH, tabPAC, tabRADIO };
+inline constexpr int kServiceTabCount = tabRADIO + 1;
 
-// The FTTH tab offers no skCanc.
-enum TServiceKind { skInstMud, skManu, skCanc };
+enum TServiceKind : std::uint8_t { skInstMud, skManu, skCanc };
+inline constexpr int kServiceKindCount = skCanc + 1;
+
+namespace detail {
+inline constexpr TServiceKind kEveryKind[] = {skInstMud, skManu, skCanc};
+}  // namespace detail
+
+// The kinds of order `tab` offers, in the forms' order: the FTTH tab offers
+// no skCanc. None for a tab that is none of the values.
+constexpr std::span<const TServiceKind> TabKinds(TServiceTab tab)
+{
+    switch (tab) {
+    case tabFTTH: return std::span(detail::kEveryKind).first(2);
+    case tabPAC:
+    case tabRADIO: return detail::kEveryKind;
+    }
+    return {};
+}
+
+constexpr bool TabOffers(TServiceTab tab, TServiceKind kind)
+{
+    const std::span<const TServiceKind> kinds = TabKinds(tab);
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 // The free texts of one service-order tab, each used exactly as typed.
 // A tab never reads the fields it does not carry.
@@ -36,8 +64,8 @@ struct TBaixaFields {
     Text Obs;
 };
 
-// The closing text, one entry per line, without line breaks of its own.
-// `kind` must be one that `tab` offers.
+// The closing text, one entry per line, without line breaks of its own;
+// nothing for a kind that `tab` does not offer.
 std::vector<Text> ComposeBaixa(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields);
 
 }  // namespace quintaro

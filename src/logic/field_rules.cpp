@@ -1,7 +1,7 @@
 #include "field_rules.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace quintaro {
 
@@ -14,38 +14,23 @@ constexpr TBaixaField kCancelled[] = {
     bfMatUtil, bfLatitude, bfLongitude, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia,
 };
 
-// What each kind disables and empties; every other field is enabled and
-// keeps its text.
-struct KindRule {
-    Fields ftth;
-    Fields pac;
-    Fields radio;
-};
-
+// What each kind disables and empties, of the fields its tab carries, on
+// every tab that offers it; every other field is enabled and keeps its text.
 // Indexed by TServiceKind.
-constexpr std::array<KindRule, 3> kDisabled = {{
-    //            FTTH           PAC           RÁDIO
-    /* skInstMud */ {{},           {},           {}},
-    /* skManu    */ {kCoordinates, kCoordinates, kCoordinates},
-    /* skCanc    */ {{},           kCancelled,   kCancelled},  // FTTH offers no cancellation
-}};
-
-Fields Disabled(TServiceTab tab, TServiceKind kind)
-{
-    const KindRule& rule = kDisabled[kind];
-    switch (tab) {
-    case tabFTTH: return rule.ftth;
-    case tabPAC: return rule.pac;
-    case tabRADIO: return rule.radio;
-    }
-    return {};
-}
+constexpr Fields kDisabled[] = {
+    /* skInstMud */ {},
+    /* skManu    */ kCoordinates,
+    /* skCanc    */ kCancelled,
+};
+static_assert(std::size(kDisabled) == kServiceKindCount, "one rule per TServiceKind");
 
 }  // namespace
 
 std::vector<TFieldRule> ApplyServiceKind(TServiceTab tab, TServiceKind kind)
 {
-    const Fields disabled = Disabled(tab, kind);
+    if (!TabOffers(tab, kind))
+        return {};
+    const Fields disabled = kDisabled[kind];
     std::vector<TFieldRule> rules;
     rules.reserve(TabFields(tab).size());
     for (TBaixaField field : TabFields(tab)) {

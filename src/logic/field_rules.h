@@ -22,7 +22,8 @@ struct TFieldRule {
 
 // One rule per field that `tab` carries, in the tab's order. The caller sets
 // every field's enabled state first, then empties those marked Clear. Nothing
-// else on the tab (its closing text, its kind) is concerned.
+// else on the tab (its closing text, its kind) is concerned. No rules for a
+// kind that `tab` does not offer.
 std::vector<TFieldRule> ApplyServiceKind(TServiceTab tab, TServiceKind kind);
 
 // The fields that emptying `tab` empties; its closing text is emptied with

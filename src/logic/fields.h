@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -12,7 +13,7 @@ namespace quintaro {
 
 // One value per member of TBaixaFields, in the same order, so that a tab's
 // fields can be listed, looped over and matched to controls.
-enum TBaixaField {
+enum TBaixaField : std::uint8_t {
     bfTecnico,
     bfMatRet,
     bfMatUtil,
@@ -34,6 +35,9 @@ enum TBaixaField {
 };
 
 inline constexpr int kBaixaFieldCount = bfObs + 1;
+// A member added to TBaixaFields after Obs, with its value after bfObs,
+// would otherwise be left out of every table sized by the count.
+static_assert(sizeof(TBaixaFields) == kBaixaFieldCount * sizeof(Text), "bfObs is the last field");
 
 namespace detail {
 inline constexpr TBaixaField kFTTHFields[] = {
@@ -69,20 +73,6 @@ constexpr bool TabCarries(TServiceTab tab, TBaixaField field)
 
 const Text& FieldText(const TBaixaFields& fields, TBaixaField field);
 Text& FieldText(TBaixaFields& fields, TBaixaField field);
-
-// The fixed texts that the field's line of the closing text writes right
-// before and after its value: "-22." before Latitude, " dBm" after Sinal.
-// The line's caption ("Latitude: ") is not part of them.
-struct TFieldAffixes {
-    std::u16string_view Before;
-    std::u16string_view After;
-};
-TFieldAffixes FieldAffixes(TBaixaField field);
-
-// Whether `text` begins with a minus sign ("-" or "\u2212") where the field's
-// line already writes one right before the value, as the light fields' do:
-// "-18,5" there gives "Luz Poste: --18,5 dBm". The text is still used as typed.
-bool RepeatsLineMinus(TBaixaField field, std::u16string_view text);
 
 // The field's name as its member of TBaixaFields is spelt: "Tecnico", "MatRet".
 std::u16string_view FieldName(TBaixaField field);

@@ -1,7 +1,9 @@
 #include "mac.h"
+#include "page_aids.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace quintaro {
 
@@ -39,9 +41,9 @@ std::optional<Text> GroupedDigits(std::u16string_view code, std::size_t group, c
 
 }  // namespace
 
-Text ConvertMAC(const Text& text)
+Text ConvertMAC(std::u16string_view text)
 {
-    Text converted = text;
+    Text converted(text);
     std::replace(converted.begin(), converted.end(), u'-', u':');
     return converted;
 }

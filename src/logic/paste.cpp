@@ -7,21 +7,23 @@ namespace quintaro {
 namespace {
 
 // The length of the line break starting at `at`, or 0 where there is none.
-std::size_t LineBreakAt(const Text& text, std::size_t at)
+std::size_t LineBreakAt(std::u16string_view text, std::size_t at)
 {
     switch (text[at]) {
     case u'\r': return at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
     case u'\n':
     case u'\u0085':
     case u'\u2028':
-    case u'\u2029': return 1;
+    case u'\u2029':
+    case u'\uFDD0':
+    case u'\uFDD1': return 1;
     default: return 0;
     }
 }
 
 }  // namespace
 
-Text PastedLine(const Text& pasted)
+Text PastedLine(std::u16string_view pasted)
 {
     Text line;
     line.reserve(pasted.size());

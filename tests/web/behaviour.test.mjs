@@ -175,3 +175,23 @@ test(`${engineName}: text dropped into a field is kept as one line`, { timeout: 
     assert.match(await tab.evaluate(() => localStorage.getItem('quintaro')), /cabo trocado/);
     assert.deepEqual(await tab.errors(), []);
 });
+
+// Longer than the logic takes (kInputUnitsMax code units).
+test(`${engineName}: a paste too long for the logic leaves the field as it was and says so; the page goes on`, { timeout: 60_000 }, async () => {
+    await tab.fill('#edtObs', 'velho');
+    await tab.evaluate(() => {
+        const data = new DataTransfer();
+        data.setData('text/plain', 'a\n'.repeat(2 ** 19 + 1));
+        const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+        if (!event.clipboardData.types.includes('text/plain'))
+            event.clipboardData.setData('text/plain', data.getData('text/plain'));
+        document.getElementById('edtObs').dispatchEvent(event);
+    });
+    await tab.waitFor(() => document.getElementById('status').textContent !== '');
+    assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), 'Texto longo demais.');
+    assert.equal(await tab.value('#edtObs'), 'velho');
+    await tab.click('#btnBaixa');
+    assert.equal((await tab.value('#memBaixa')).split('\n').at(-1), 'Observações: velho');
+    for (const error of await tab.errors())
+        assert.match(error, /too long/);
+});

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { before, test } from 'node:test';
 
 import { root } from './harness.mjs';
-import { Logic } from '../../web/logic.js';
+import { Logic, TextTooLongError } from '../../web/logic.js';
 
 const wasmFile = path.join(root, 'build-web/wasm/quintaro.wasm');
 let module;
@@ -18,6 +18,9 @@ before(async () => {
         throw new Error(`no module in ${wasmFile}: run scripts/web-build.sh`);
     module = await WebAssembly.compile(fs.readFileSync(wasmFile));
 }, { timeout: 30_000 });
+
+// A fresh instance's exports, not yet initialised, as Logic takes them.
+const fresh = () => new WebAssembly.Instance(module, {}).exports;
 
 async function api() {
     const { exports } = await WebAssembly.instantiate(module, {});
@@ -88,7 +91,7 @@ test('the C interface refuses field lengths that do not add up to the input', { 
 });
 
 test('logic.js throws on a tab or kind the module does not have or refuses, naming it', { timeout: 10_000 }, async () => {
-    const logic = new Logic(await api());
+    const logic = new Logic(fresh);
     const cases = [
         { call: () => logic.tabFields('tabFTH'), names: /"tabFTH"/ },
         { call: () => logic.clearFields('FTTH'), names: /"FTTH"/ },
@@ -107,12 +110,12 @@ test('logic.js throws on a tab or kind the module does not have or refuses, nami
 });
 
 test('logic.js asks the module for the tabs\' lists of fields once, not at each call', { timeout: 10_000 }, async () => {
-    const exports = await api();
+    const exports = fresh();
     const asked = { quintaro_tab_fields: 0, quintaro_clear_fields: 0 };
     const counted = { ...exports };
     for (const name of Object.keys(asked))
         counted[name] = tab => { ++asked[name]; return exports[name](tab); };
-    const logic = new Logic(counted);
+    const logic = new Logic(() => counted);
     const first = { ...asked };
     for (let i = 0; i < 10; ++i) {
         for (const tab of Object.keys(TABS)) {
@@ -128,7 +131,7 @@ test('logic.js asks the module for the tabs\' lists of fields once, not at each 
 // The position rule itself is the logic's (its own tests hold the table of
 // cases); this is that it crosses whole: both texts, or null.
 test('logic.js gives a position as the coordinates\' digits, or null outside them', { timeout: 10_000 }, async () => {
-    const logic = new Logic(await api());
+    const logic = new Logic(fresh);
     assert.deepEqual(logic.positionDigits(-22.90712, -47.0605), { latitude: '907120', longitude: '060500' });
     assert.deepEqual(logic.positionDigits(-22.0000004, -47.999999), { latitude: '000000', longitude: '999999' });
     for (const [latitude, longitude] of [[-22.9999996, -47.5], [-22.5, -46.99], [NaN, -47.5], [-22.5, -Infinity]])
@@ -139,8 +142,8 @@ test('logic.js gives a position as the coordinates\' digits, or null outside the
 // tests); these are that they cross whole, and that a field the module lacks
 // is refused rather than read as another.
 test('logic.js gives a code\'s MAC, a field\'s fixed texts and a repeated minus as the module does', { timeout: 10_000 }, async () => {
-    const exports = await api();
-    const logic = new Logic(exports);
+    const exports = fresh();
+    const logic = new Logic(() => exports);
     assert.equal(logic.macFromCode('001a2b3c4d5e'), '00-1A-2B-3C-4D-5E');
     assert.equal(logic.macFromCode('001A.2B3C.4D5E'), '00-1A-2B-3C-4D-5E');
     assert.equal(logic.macFromCode('ZTEGC1234567'), null);
@@ -160,4 +163,58 @@ test('logic.js gives a code\'s MAC, a field\'s fixed texts and a repeated minus 
     }
     for (const call of [() => logic.fieldAffixes('Luz'), () => logic.repeatsLineMinus('luzposte', '-1')])
         assert.throws(call, { name: 'RangeError', message: /"(Luz|luzposte)"/ });
+});
+
+// The most code units the module takes in one call (kInputUnitsMax).
+const INPUT_MAX = 2 ** 20;
+
+// What each text-taking call of logic.js answers with a text of `length`
+// code units, split over two fields for the closing text.
+const textCalls = [
+    { name: 'convertMAC', call: (logic, length) => logic.convertMAC('a-'.repeat(length / 2)) },
+    { name: 'pastedLine', call: (logic, length) => logic.pastedLine('a\n'.repeat(length / 2)) },
+    { name: 'macFromCode', call: (logic, length) => logic.macFromCode(' '.repeat(length)) },
+    { name: 'repeatsLineMinus', call: (logic, length) => logic.repeatsLineMinus('LuzPoste', '-'.repeat(length)) },
+    { name: 'composeBaixa', call: (logic, length) =>
+        logic.composeBaixa('tabFTTH', 'skManu', { Tecnico: 'x'.repeat(length / 2), Obs: 'y'.repeat(length / 2) }) },
+];
+
+// Every call of `logic` answers as one on a module never pushed to its limits.
+function assertAnswersAsFresh(logic, context) {
+    const reference = new Logic(fresh);
+    const fields = { Tecnico: 'Ana', MatRet: 'ONU', Obs: 'ok' };
+    for (const tab of Object.keys(TABS)) {
+        for (const kind of OFFERED[tab]) {
+            assert.deepEqual(logic.composeBaixa(tab, kind, fields), reference.composeBaixa(tab, kind, fields), `${context}: ${tab} ${kind}`);
+            assert.deepEqual(logic.applyServiceKind(tab, kind), reference.applyServiceKind(tab, kind), `${context}: ${tab} ${kind}`);
+        }
+    }
+    assert.equal(logic.convertMAC('00-1A-2B-3C-4D-5E'), '00:1A:2B:3C:4D:5E', context);
+    assert.equal(logic.pastedLine('a\r\nb'), 'a b', context);
+}
+
+test('logic.js answers a text as long as the module takes, and refuses a longer one saying so', { timeout: 60_000 }, async () => {
+    const logic = new Logic(fresh);
+    for (const { name, call } of textCalls) {
+        assert.doesNotThrow(() => call(logic, INPUT_MAX), name);
+        assert.throws(() => call(logic, INPUT_MAX + 2), TextTooLongError, name);
+        assertAnswersAsFresh(logic, `after ${name}`);
+    }
+    assert.equal(logic.convertMAC('a-'.repeat(INPUT_MAX / 2)), 'a:'.repeat(INPUT_MAX / 2));
+});
+
+// A phone's browser may give the module less memory than it asks for: every
+// text-taking call, with no memory left to grow into, fails saying so, and
+// what it left half done (the memory it held included) does not reach the
+// next call.
+test('a call the module has no memory for fails as too long, and the next calls answer rightly', { timeout: 60_000 }, async () => {
+    for (const { name, call } of textCalls) {
+        const logic = new Logic(fresh);
+        const memory = logic.api.memory;
+        const maxPages = 64 * 16;
+        memory.grow(maxPages - memory.buffer.byteLength / 65536);
+        assert.throws(() => call(logic, 2 ** 18), TextTooLongError, name);
+        assertAnswersAsFresh(logic, `after ${name} without memory`);
+        assert.doesNotThrow(() => call(logic, 2 ** 18), `${name} again`);
+    }
 });

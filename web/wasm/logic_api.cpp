@@ -2,6 +2,7 @@
 #include "logic_api.h"
 
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "field_rules.h"
 #include "fields.h"
 #include "mac.h"
+#include "page_aids.h"
 #include "paste.h"
 #include "position.h"
 
@@ -61,22 +63,23 @@ struct NamedValue {
     std::int32_t Value;
 };
 constexpr NamedValue kTabNames[] = {{u"tabFTTH", tabFTTH}, {u"tabPAC", tabPAC}, {u"tabRADIO", tabRADIO}};
+static_assert(std::size(kTabNames) == kServiceTabCount, "one name per TServiceTab");
 constexpr NamedValue kKindNames[] = {{u"skInstMud", skInstMud}, {u"skManu", skManu}, {u"skCanc", skCanc}};
+static_assert(std::size(kKindNames) == kServiceKindCount, "one name per TServiceKind");
 
 // A number from the script as a tab, if there is such a tab: the logic's
 // tables are indexed by it.
 std::optional<TServiceTab> Tab(std::int32_t value)
 {
-    if (value < tabFTTH || value > tabRADIO)
+    if (value < 0 || value >= kServiceTabCount)
         return std::nullopt;
     return static_cast<TServiceTab>(value);
 }
 
-// A number as a kind that `tab` offers: ComposeBaixa takes no other, and the
-// FTTH tab offers no skCanc.
+// A number as a kind that `tab` offers: ComposeBaixa takes no other.
 std::optional<TServiceKind> Kind(TServiceTab tab, std::int32_t value)
 {
-    if (value < skInstMud || value > skCanc || (tab == tabFTTH && value == skCanc))
+    if (value < 0 || value >= kServiceKindCount || !TabOffers(tab, static_cast<TServiceKind>(value)))
         return std::nullopt;
     return static_cast<TServiceKind>(value);
 }
@@ -92,6 +95,10 @@ std::optional<TBaixaField> Field(std::int32_t value)
 
 char16_t* quintaro_input(std::uint32_t units)
 {
+    if (units > kInputUnitsMax) {
+        input.clear();
+        return nullptr;
+    }
     input.assign(units, u'\0');
     return input.data();
 }

@@ -24,8 +24,13 @@
 
 extern "C" {
 
+// The most code units of input a call takes: a field holds what a
+// technician types or pastes, far less.
+inline constexpr std::uint32_t kInputUnitsMax = 1u << 20;
+
 // Room for `units` code units of input; the pointer is valid until the next
-// call that takes input.
+// call that takes input. Null, with the input left empty, for more than
+// kInputUnitsMax units.
 QUINTARO_EXPORT(quintaro_input) char16_t* quintaro_input(std::uint32_t units);
 
 // One length per field of TBaixaFields, in its order, for ComposeBaixa.

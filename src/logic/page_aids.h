@@ -1,0 +1,37 @@
+// What the phone's page offers beside its fields and the desktop window does
+// not: each field's fixed texts shown inside its box, a note on a minus sign
+// that the line already writes, and the MAC in a code read off a label.
+// (position.h, a position as the coordinates' digits, is the page's too.)
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "fields.h"
+#include "text.h"
+
+namespace quintaro {
+
+// The fixed texts that the field's line of the closing text writes right
+// before and after its value: "-22." before Latitude, " dBm" after Sinal.
+// The line's caption ("Latitude: ") is not part of them.
+struct TFieldAffixes {
+    std::u16string_view Before;
+    std::u16string_view After;
+};
+TFieldAffixes FieldAffixes(TBaixaField field);
+
+// Whether `text` begins with a minus sign ("-" or "\u2212") where the field's
+// line already writes one right before the value, as the light fields' do:
+// "-18,5" there gives "Luz Poste: --18,5 dBm". The text is still used as typed.
+bool RepeatsLineMinus(TBaixaField field, std::u16string_view text);
+
+// The MAC a code read off a label holds, in the notation MAC ANM takes
+// ("00-1A-2B-3C-4D-5E", upper case): 12 hexadecimal digits, bare as labels
+// print them, or in six groups of two or three of four joined by one of
+// "-", ":" or ".". Blanks around the code are ignored. None for anything
+// else: another count of digits, a character that is not a hexadecimal
+// digit, mixed or misplaced separators.
+std::optional<Text> MACFromCode(const Text& code);
+
+}  // namespace quintaro
