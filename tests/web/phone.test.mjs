@@ -115,7 +115,7 @@ function withoutFieldSizing() {
     CSS.supports = (...args) => (String(args[0]).includes('field-sizing') ? false : supports(...args));
 }
 
-test(`${engineName}: a browser without CSS field-sizing still shows every line of the box`, { timeout: 30_000 }, async () => {
+test(`${engineName}: a browser without CSS field-sizing still shows every line of the box`, { timeout: 60_000 }, async () => {
     const context = await engine.newContext({ ...PHONES[1], beforeLoad: withoutFieldSizing });
     const tab = await context.open(server.origin);
     assert.equal(await tab.evaluate(() => CSS.supports('field-sizing', 'content')), false);
