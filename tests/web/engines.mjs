@@ -18,7 +18,6 @@
 // as they were. Every wait has a timeout; a start that fails is tried again.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -26,7 +25,7 @@ import { after } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { launch, launchWithProfile, poll, site, startServer } from './harness.mjs';
+import { freePort, launch, launchWithProfile, poll, site, startServer } from './harness.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.QUINTARO_ENGINE ?? 'chromium';
@@ -327,17 +326,6 @@ export function startXvfb() {
             }
         });
     }));
-}
-
-function freePort() {
-    return new Promise((resolve, reject) => {
-        const server = net.createServer();
-        server.once('error', reject);
-        server.listen(0, '127.0.0.1', () => {
-            const { port } = server.address();
-            server.close(() => resolve(port));
-        });
-    });
 }
 
 // The browser's helper processes may still be writing into its folder for

@@ -2,6 +2,7 @@
 // the built site served on the loopback, and the app opened and ready.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -85,3 +86,14 @@ export const phones = [
     { name: '360x740', viewport: { width: 360, height: 740 } },
     { name: '412x915', viewport: { width: 412, height: 915 } },
 ].map(phone => ({ ...phone, options: { viewport: phone.viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } }));
+
+// A port of the loopback that nothing listens on now.
+export function freePort() {
+    return new Promise((resolve, reject) => {
+        const probe = net.createServer().on('error', reject);
+        probe.listen(0, '127.0.0.1', () => {
+            const { port } = probe.address();
+            probe.close(() => resolve(port));
+        });
+    });
+}

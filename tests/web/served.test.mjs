@@ -9,14 +9,13 @@ import { execFileSync, spawn } from 'node:child_process';
 import { createHash, X509Certificate } from 'node:crypto';
 import fs from 'node:fs';
 import https from 'node:https';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as delay } from 'node:timers/promises';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, newContext, root, site, waitReady } from './harness.mjs';
+import { freePort, launch, newContext, root, site, waitReady } from './harness.mjs';
 import { hideAndShow, nextVersion } from './versions.mjs';
 
 const asRoot = process.getuid() === 0;
@@ -80,16 +79,6 @@ Include ${included}
 const FILES = fs.existsSync(site) ? fs.readdirSync(site).sort() : [];
 const COMPRESSED = /\.(html|js|webmanifest|wasm|txt)$/;
 const READER = ['zxing_reader.wasm', 'zxing-reader.js', 'decoder-worker.js'];
-
-function freePort() {
-    return new Promise((resolve, reject) => {
-        const probe = net.createServer().on('error', reject);
-        probe.listen(0, '127.0.0.1', () => {
-            const { port } = probe.address();
-            probe.close(() => resolve(port));
-        });
-    });
-}
 
 // A test CA, and a certificate it signs for localhost and 127.0.0.1; gives
 // the CA (for Node's requests) and the base64 SHA-256 of the server's public
@@ -199,10 +188,10 @@ const readerKept = (page, signal) => until(signal, () => page.evaluate(async nam
     return kept.every(response => response !== undefined && response !== null);
 }, READER));
 
-for (const spec of SERVERS) {
-    const title = `Chromium, through ${spec.name} over HTTPS under /quintaro/`;
+for (const kind of SERVERS) {
+    const title = `Chromium, through ${kind.name} over HTTPS under /quintaro/`;
     describe(title, () => {
-        const server = { ...spec };
+        const server = { ...kind };
         let browser;
         const origin = () => `https://localhost:${server.port}`;
         const app = () => `${origin()}/quintaro/`;
