@@ -125,3 +125,29 @@ test('Chromium only: the arrow keys move between the tabs, round the ends', { ti
     assert.ok(await page.locator('#pgMAC').isVisible());
     assert.ok(await page.locator('#pgFTTH').isHidden());
 });
+
+test('Chromium only (its accessibility tree): every status region is in the tree while empty, so that its next message is announced', { timeout: 30_000 }, async () => {
+    const statuses = await page.locator('[role="status"]').evaluateAll(all => all.map(s => s.textContent));
+    assert.ok(statuses.length > 0 && statuses.every(text => text === ''), 'the statuses start empty');
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    // The pages not shown are hidden, and their regions with them.
+    const shownStatuses = await page.locator('[role="status"]').evaluateAll(all => all.filter(s => !s.closest('[hidden], dialog:not([open])')).length);
+    const inTree = nodes.filter(node => node.role?.value === 'status' && !node.ignored);
+    assert.equal(inTree.length, shownStatuses);
+});
+
+test('Chromium only: a field focused while under the sticky header comes out with its caption below it', { timeout: 30_000 }, async () => {
+    await page.setViewportSize({ width: 360, height: 740 });
+    await page.getByRole('tab', { name: 'FTTH', exact: true }).click();
+    for (const name of ['Técnico Responsável:', 'Luz Poste:', 'Observações:']) {
+        const field = page.getByRole('textbox', { name, exact: true });
+        // The page scrolled so that the field's top lies under the header.
+        await field.evaluate(f => window.scrollBy(0, f.getBoundingClientRect().top - 20));
+        await field.focus();
+        const [captionTop, headerBottom] = await field.evaluate(f => [f.labels[0].getBoundingClientRect().top,
+            document.querySelector('header').getBoundingClientRect().bottom]);
+        assert.ok(captionTop >= headerBottom, `${name}'s caption at ${captionTop}, the header down to ${headerBottom}`);
+    }
+});

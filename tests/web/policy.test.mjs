@@ -25,6 +25,21 @@ function manifestSources(policy, unknown) {
     return map.get('manifest-src') ?? map.get('default-src') ?? ['*'];
 }
 
+// Where the decoder's worker may come from, in an engine that knows
+// worker-src and in an older one that does not (workers then fall to
+// child-src, and from there to default-src).
+function workerSources(policy, knowsWorkerSrc) {
+    const map = directives(policy);
+    const chain = knowsWorkerSrc ? ['worker-src', 'child-src', 'script-src', 'default-src'] : ['child-src', 'default-src'];
+    return map.get(chain.find(name => map.has(name))) ?? ['*'];
+}
+
+test('the decoder\'s worker is allowed from the page\'s origin, by engines that know worker-src and older ones that do not', () => {
+    const policy = policyOf(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
+    for (const knowsWorkerSrc of [true, false])
+        assert.deepEqual(workerSources(policy, knowsWorkerSrc), ["'self'"], `worker-src ${knowsWorkerSrc ? 'known' : 'unknown'}`);
+});
+
 // What each engine reports of the directives it does not know: Chromium on
 // its console, WebKit on MiniBrowser's (its WebDriver has no console).
 // Gecko's driver carries no such warning.
@@ -108,6 +123,13 @@ const REFUSALS = [
         const frame = document.createElement('iframe');
         frame.src = './?framed';
         document.body.append(frame);
+        return 'asked';
+    } },
+    { what: 'a form sent to its own page', directive: 'form-action', run: () => {
+        const form = document.createElement('form');
+        form.action = './?sent';
+        document.body.append(form);
+        form.requestSubmit();
         return 'asked';
     } },
     { what: 'a font of its own folder', directive: 'font-src', run: () => new FontFace('Nada', 'url(web-192.png?as-font)').load().then(() => 'done', () => 'refused') },
