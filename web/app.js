@@ -110,12 +110,25 @@ function showFixedTexts(page) {
 }
 
 // A minus typed where the line already writes one would come out doubled.
-function followFieldNotes(page) {
-    for (const field of logic.tabFields(tabOf(page))) {
-        const note = document.getElementById(`${fieldInput(page, field).id}-note`);
-        if (note)
-            note.textContent = logic.repeatsLineMinus(field, fieldInput(page, field).value) ? 'O texto já traz o sinal de menos.' : '';
+// A text too long for the logic gets no note, and the page, its start
+// included, goes on.
+function followFieldNote(input) {
+    const note = document.getElementById(`${input.id}-note`);
+    if (!note)
+        return;
+    try {
+        note.textContent = logic.repeatsLineMinus(input.dataset.field, input.value) ? 'O texto já traz o sinal de menos.' : '';
+    } catch (error) {
+        if (!(error instanceof TextTooLongError))
+            throw error;
+        note.textContent = '';
+        status.textContent = 'Texto longo demais.';
     }
+}
+
+function followFieldNotes(page) {
+    for (const field of logic.tabFields(tabOf(page)))
+        followFieldNote(fieldInput(page, field));
 }
 
 // "Usar GPS" asks the phone for one fresh position and writes it into
@@ -182,8 +195,9 @@ function askForPosition(page) {
         const [latitudeInput, longitudeInput] = coordinateInputs(page);
         latitudeInput.value = digits.latitude;
         longitudeInput.value = digits.longitude;
-        // As typing would: the page's state is saved.
-        latitudeInput.dispatchEvent(new Event('input', { bubbles: true }));
+        // As typing would: the page's state is saved and the notes follow.
+        for (const input of [latitudeInput, longitudeInput])
+            input.dispatchEvent(new Event('input', { bubbles: true }));
         const metres = Math.round(accuracy);
         stopWaitingForPosition(page, metres > ROUGH_METRES
             ? `Precisão baixa (± ${metres} m): confira antes de enviar.`
@@ -295,7 +309,6 @@ function restore(found) {
 
 function changed() {
     status.textContent = '';
-    servicePages.forEach(followFieldNotes);
     saveState(snapshot());
 }
 
@@ -361,7 +374,7 @@ for (const [i, button] of tabButtons.entries()) {
 
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
-        radio.addEventListener('change', () => { applyKind(page); changed(); });
+        radio.addEventListener('change', () => { applyKind(page); followFieldNotes(page); changed(); });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         compose(page);
         changed();
@@ -390,6 +403,7 @@ for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
 dialog.querySelector('form').addEventListener('submit', event => {
     if (event.submitter?.value === 'sim' && pageToClear) {
         clearPage(pageToClear);
+        followFieldNotes(pageToClear);
         changed();
     }
     pageToClear = null;
@@ -403,7 +417,12 @@ document.getElementById('btnTrocar').addEventListener('click', () => {
 document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macOutput.value));
 document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macOutput.value));
 
-document.addEventListener('input', changed);
+// Only the field typed into can have a new note.
+document.addEventListener('input', event => {
+    changed();
+    if (event.target.dataset?.field)
+        followFieldNote(event.target);
+});
 // A turned phone wraps the lines anew.
 window.addEventListener('resize', () => servicePages.forEach(page => fitToText(closingBox(page))));
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));

@@ -195,3 +195,19 @@ test(`${engineName}: a paste too long for the logic leaves the field as it was a
     for (const error of await tab.errors())
         assert.match(error, /too long/);
 });
+
+test(`${engineName}: a text too long for the logic's note on its field is still kept and says so, and the page starts with it`,
+    { timeout: 60_000, skip: engineName === 'webkit' && "WebKit cuts a field's text at 524,288 characters, below the logic's limit" }, async () => {
+    await tab.evaluate(() => {
+        const input = document.getElementById('edtLuzPoste');
+        input.value = '1'.repeat(2 ** 20 + 1);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), 'Texto longo demais.');
+    await tab.reload();
+    assert.equal((await tab.value('#edtLuzPoste')).length, 2 ** 20 + 1);
+    assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), 'Texto longo demais.');
+    await tab.fill('#edtLuzPoste', '');
+    for (const error of await tab.errors())
+        assert.match(error, /too long/);
+});
