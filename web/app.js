@@ -318,19 +318,21 @@ function insertPasted(event, data) {
     insertLine(input, logic.pastedLine(data.getData('text/plain')));
 }
 
-// What "Ler código" fills. MAC ANM takes a code that is a MAC, written as
-// that field holds it, and MAC CAD follows as Trocar would make it; a
-// material field takes any code, as a paste would.
+// What "Ler código" fills, of the codes read, each as its label prints it.
+// MAC ANM takes a code that is a MAC, written as that field holds it, and
+// MAC CAD follows as Trocar would make it; a material field takes any code,
+// as a paste would.
 const scannedInput = button => button.parentElement.querySelector('input');
 const distinct = values => [...new Set(values)];
+const printed = code => logic.printedCode(code.text, code.format);
 
 function scanTarget(input) {
     if (input === macInput) {
         return {
             refusal: 'não é um MAC',
-            candidates: texts => ({
-                values: distinct(texts.map(text => logic.macFromCode(text)).filter(mac => mac !== null)),
-                refused: texts.filter(text => logic.macFromCode(text) === null),
+            candidates: codes => ({
+                values: distinct(codes.map(code => logic.macFromCode(code.text, code.format)).filter(mac => mac !== null)),
+                refused: distinct(codes.filter(code => logic.macFromCode(code.text, code.format) === null).map(printed)),
             }),
             fill: mac => {
                 macInput.value = mac;
@@ -341,7 +343,7 @@ function scanTarget(input) {
     }
     return {
         refusal: '',
-        candidates: texts => ({ values: distinct(texts.map(text => logic.pastedLine(text)).filter(line => line !== '')), refused: [] }),
+        candidates: codes => ({ values: distinct(codes.map(code => logic.pastedLine(printed(code))).filter(line => line !== '')), refused: [] }),
         fill: line => insertLine(input, line),
     };
 }
