@@ -330,10 +330,13 @@ function scanTarget(input) {
     if (input === macInput) {
         return {
             refusal: 'não é um MAC',
-            candidates: codes => ({
-                values: distinct(codes.map(code => logic.macFromCode(code.text, code.format)).filter(mac => mac !== null)),
-                refused: distinct(codes.filter(code => logic.macFromCode(code.text, code.format) === null).map(printed)),
-            }),
+            candidates: codes => {
+                const macs = codes.map(code => ({ text: printed(code), mac: logic.macFromCode(printed(code), code.format) }));
+                return {
+                    values: distinct(macs.map(({ mac }) => mac).filter(mac => mac !== null)),
+                    refused: distinct(macs.filter(({ mac }) => mac === null).map(({ text }) => text)),
+                };
+            },
             fill: mac => {
                 macInput.value = mac;
                 macOutput.value = logic.convertMAC(mac);

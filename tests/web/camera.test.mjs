@@ -100,12 +100,14 @@ async function filled(page, view, read) {
         assert.equal(await page.locator('#edtMAC2').inputValue(), read.cad);
 }
 
-// Grouped by label, so that each camera's browser is started once.
+// Grouped by label, so that each camera's browser is started once. The
+// decoder lists the codes in turn in either order, as a decoder may: two
+// frames in a row still agree.
 const byLabel = [...READS].sort((a, b) => (a.label === 'no-code') - (b.label === 'no-code') || a.label.localeCompare(b.label));
 
 for (const read of byLabel) {
     test(`Chromium's camera on the ${read.label} label, ${read.field.name} ${read.field.input}: ${outcome(read)}`, { timeout: 60_000 }, async () => {
-        const { context, page, view, errors } = await openWithCamera(read.label);
+        const { context, page, view, errors } = await openWithCamera(read.label, { decoder: { flip: true } });
         try {
             await startReading(page, read.field, read);
             if (read.list) {
@@ -146,19 +148,6 @@ for (const read of byLabel) {
         }
     });
 }
-
-// A decoder that lists the codes in another order every other frame: two
-// frames in a row still agree.
-test('Chromium\'s camera on the two-macs label, its codes listed in turn in either order: the list comes', { timeout: 60_000 }, async () => {
-    const { context, page, view, errors } = await openWithCamera('two-macs', { decoder: { flip: true } });
-    try {
-        await startReading(page, MAC);
-        await listed(page, view, READS.find(read => read.label === 'two-macs'));
-        assert.deepEqual(errors, []);
-    } finally {
-        await context.close();
-    }
-});
 
 // Each way out of the view, with a label the field does not take, so that
 // only the way out closes it.
