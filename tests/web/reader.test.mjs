@@ -4,9 +4,8 @@
 // canvas showing a label, captured as a video stream, is read by the
 // decoder's worker as a camera's frames would be, and the stream ends with
 // the view; nothing read after the view is left fills the field; a long code
-// stays inside a phone's screen; Foto, pressed, lets the camera go and reads
-// the still chosen, a large one at 2048 px, and says so of a file that is
-// no picture. Chromium's own camera, fed a video file, is tried by
+// stays inside a phone's screen; Foto, pressed, reads the still chosen, a
+// large one at 2048 px, and says so of a file that is no picture. Chromium's own camera, fed a video file, is tried by
 // tests/web/camera.test.mjs. In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -27,11 +26,15 @@ const { MAC, MAT_UTIL_FTTH, MAT_RET_PAC, MAT_UTIL_PAC, MAT_RET_RADIO } = FIELDS;
 
 const png = label => fs.readFileSync(labels[label].png).toString('base64');
 
-// A fresh page whose camera shows `label`, its decoder watched, and the
-// fields the reader fills empty (the page keeps them through a reload).
+// A fresh page whose camera shows `label` (or is refused, for null), its
+// decoder watched, and the fields the reader fills empty (the page keeps
+// them through a reload).
 async function withLabelCamera(label, decoder = {}) {
     await tab.reload();
-    await tab.evaluate(labelCamera, png(label));
+    if (label === null)
+        await tab.evaluate(REFUSALS[0].standIn);
+    else
+        await tab.evaluate(labelCamera, png(label));
     await tab.evaluate(watchDecoder, decoder);
     await tab.evaluate(() => {
         for (const input of document.querySelectorAll('#edtMAC1, #edtMAC2, .with-button input')) {
@@ -182,9 +185,10 @@ for (const long of LONG) {
     });
 }
 
-// Foto pressed while the camera shows nothing, the phone's picker caught
-// (its click counted and cancelled, so that no picker opens), then the still
-// chosen as the picker gives it, read by the same worker.
+// Foto pressed where the camera is refused (camera.test.mjs has it let a
+// live camera go), the phone's picker caught (its click counted and
+// cancelled, so that no picker opens), then the still chosen as the picker
+// gives it, read by the same worker.
 const catchPicker = () => {
     window.quintaroPicker = 0;
     document.getElementById('fileFoto').addEventListener('click', event => {
@@ -204,16 +208,15 @@ const PHOTOS = [
 
 for (const photo of PHOTOS) {
     test(`${engineName}: Foto of ${photo.name ?? `the ${photo.label} label`}: ${photo.filled ?? photo.says}`, { timeout: 60_000 }, async () => {
-        await withLabelCamera('no-code');
+        await withLabelCamera(null);
         await tab.evaluate(catchPicker);
         await tab.click(photo.field.tab);
         await tab.click(photo.field.button);
-        await tab.waitFor(() => window.quintaroDecoder.answers > 0);
+        await view.says(NO_CAMERA);
         await tab.click('#dlgLer [data-action="foto"]');
         assert.equal(await tab.evaluate(() => window.quintaroPicker), 1, 'the picker asked for');
-        await view.cameraEnded();
+        assert.equal(await view.status(), '');
         assert.equal(await view.open(), true);
-        const read = await tab.evaluate(() => window.quintaroDecoder.sent.length);
         await tab.upload('#fileFoto', photo.file?.() ?? labels[photo.label].png);
         if (photo.filled) {
             await view.closed();
@@ -224,7 +227,7 @@ for (const photo of PHOTOS) {
             await tab.key('Escape');
         }
         if (photo.readAt)
-            assert.deepEqual((await tab.evaluate(() => window.quintaroDecoder.sent)).slice(read), [photo.readAt]);
+            assert.deepEqual(await tab.evaluate(() => window.quintaroDecoder.sent), [photo.readAt]);
         assert.deepEqual(await tab.errors(), []);
     });
 }
