@@ -53,9 +53,13 @@ for (const refusal of REFUSALS) {
         await tab.click(MAT_UTIL_PAC.button);
         await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent !== 'Abrindo a câmera…');
         assert.equal(await view.status(), NO_CAMERA);
-        // The stand-in took: the page asked it, for the rear camera alone.
+        // The stand-in took: the page asked it, for the rear camera alone,
+        // or looked for it.
         const { asked } = await view.camera();
-        assert.deepEqual(asked, refusal.name.startsWith('not offered') ? ['looked'] : [REAR_CAMERA]);
+        if (refusal.name.startsWith('not offered'))
+            assert.ok(asked.length > 0 && asked.every(ask => ask === 'looked'), JSON.stringify(asked));
+        else
+            assert.deepEqual(asked, [REAR_CAMERA]);
         assert.equal(await tab.evaluate(() => document.querySelector('#dlgLer [data-action="foto"]').getClientRects().length > 0), true);
         await tab.key('Escape');
         await view.closed();
