@@ -17,6 +17,7 @@
 #include "mac.h"
 #include "page_aids.h"
 #include "paste.h"
+#include "read_code.h"
 
 using namespace quintaro;
 
@@ -156,12 +157,17 @@ void TextCall(FuzzInput& in, bool mac)
     Check(Text(quintaro_output_text(), length) == (mac ? ConvertMAC(text) : PastedLine(text)));
 }
 
-void MACFromCodeCall(FuzzInput& in)
+// Numbers 1 to 4 are the retail formats; any other is cfOther.
+void CodeCall(FuzzInput& in)
 {
+    const std::int32_t number = Number(in);
+    const TCodeFormat format = number >= 1 && number <= 4 ? TCodeFormat(number) : cfOther;
     const Text code = in.NextText();
     WriteInput(code);
-    const std::uint32_t length = quintaro_mac_from_code();
-    Check(Text(quintaro_output_text(), length) == MACFromCode(code).value_or(Text()));
+    std::uint32_t length = quintaro_mac_from_code(number);
+    Check(Text(quintaro_output_text(), length) == MACFromCode(code, format).value_or(Text()));
+    length = quintaro_printed_code(number);
+    Check(Text(quintaro_output_text(), length) == PrintedCode(format, code));
 }
 
 void FieldCall(FuzzInput& in)
@@ -186,11 +192,11 @@ void NamesCall(FuzzInput& in)
 {
     const std::int32_t list = Number(in);
     const std::uint32_t count = quintaro_names(list);
-    if (list < 0 || list > 2) {
+    if (list < 0 || list > 3) {
         Check(count == 0);
         return;
     }
-    Check(count == (list == 2 ? kBaixaFieldCount : 3));
+    Check(count == (list == 2 ? kBaixaFieldCount : list == 3 ? 4 : 3));
     if (list == 2) {
         std::vector<Text> names;
         for (int field = 0; field < kBaixaFieldCount; ++field)
@@ -214,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4: TextCall(in, true); break;
         case 5: TextCall(in, false); break;
         case 6: NamesCall(in); break;
-        case 7: MACFromCodeCall(in); break;
+        case 7: CodeCall(in); break;
         case 8: FieldCall(in); break;
         }
     }

@@ -68,10 +68,21 @@ TEST(MACFromCode, TwelveHexDigitsBareOrGroupedGiveTheDashNotation)
         {u"MAC:001A2B3C4D5E", std::nullopt},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(MACFromCode(cases[i].first), cases[i].second) << "case " << i;
+        EXPECT_EQ(MACFromCode(cases[i].first, cfOther), cases[i].second) << "case " << i;
 }
 
 TEST(MACFromCode, WhatItGivesTrocarTurnsIntoColons)
 {
-    EXPECT_EQ(ConvertMAC(*MACFromCode(u"a42b8cd0e1ff")), u"A4:2B:8C:D0:E1:FF");
+    EXPECT_EQ(ConvertMAC(*MACFromCode(u"a42b8cd0e1ff", cfOther)), u"A4:2B:8C:D0:E1:FF");
+}
+
+// Twelve decimal digits are twelve hexadecimal ones: a UPC-A on a box,
+// say, is no MAC for its format alone.
+TEST(MACFromCode, NoCodeOfARetailFormatIsAMAC)
+{
+    for (const TCodeFormat format : {cfEAN8, cfEAN13, cfUPCA, cfUPCE}) {
+        EXPECT_EQ(MACFromCode(u"012345678905", format), std::nullopt) << int(format);
+        EXPECT_EQ(MACFromCode(u"00-1A-2B-3C-4D-5E", format), std::nullopt) << int(format);
+    }
+    EXPECT_EQ(MACFromCode(u"012345678905", cfOther), u"01-23-45-67-89-05");
 }

@@ -331,20 +331,25 @@ function insertPasted(event, data) {
     insertLine(input, logic.pastedLine(data.getData('text/plain')));
 }
 
-// What "Ler código" fills. MAC ANM takes a code that is a MAC, written as
-// that field holds it, and MAC CAD follows as Trocar would make it; a
-// material field takes any code, as a paste would.
+// What "Ler código" fills, of the codes read, each as its label prints it.
+// MAC ANM takes a code that is a MAC, written as that field holds it, and
+// MAC CAD follows as Trocar would make it; a material field takes any code,
+// as a paste would.
 const scannedInput = button => button.parentElement.querySelector('input');
 const distinct = values => [...new Set(values)];
+const printed = code => logic.printedCode(code.text, code.format);
 
 function scanTarget(input) {
     if (input === macInput) {
         return {
             refusal: 'não é um MAC',
-            candidates: texts => ({
-                values: distinct(texts.map(text => logic.macFromCode(text)).filter(mac => mac !== null)),
-                refused: texts.filter(text => logic.macFromCode(text) === null),
-            }),
+            candidates: codes => {
+                const macs = codes.map(code => ({ text: printed(code), mac: logic.macFromCode(printed(code), code.format) }));
+                return {
+                    values: distinct(macs.map(({ mac }) => mac).filter(mac => mac !== null)),
+                    refused: distinct(macs.filter(({ mac }) => mac === null).map(({ text }) => text)),
+                };
+            },
             fill: mac => {
                 macInput.value = mac;
                 macOutput.value = logic.convertMAC(mac);
@@ -354,7 +359,7 @@ function scanTarget(input) {
     }
     return {
         refusal: '',
-        candidates: texts => ({ values: distinct(texts.map(text => logic.pastedLine(text)).filter(line => line !== '')), refused: [] }),
+        candidates: codes => ({ values: distinct(codes.map(code => logic.pastedLine(printed(code))).filter(line => line !== '')), refused: [] }),
         fill: line => insertLine(input, line),
     };
 }

@@ -47,6 +47,7 @@ export class Logic {
         this.tabs = this.#names(0);
         this.kinds = this.#names(1);
         this.fields = this.#names(2);
+        this.codeFormats = this.#names(3);
         this.fieldNames = new Map([...this.fields].map(([name, value]) => [value, name]));
         // The fields of each tab never change: asked once, not at every
         // change of the page.
@@ -116,11 +117,21 @@ export class Logic {
         });
     }
 
-    // The MAC a code read off a label holds, as MAC ANM takes it, or null.
-    macFromCode(code) {
+    // A code read off a label as the label prints it; `format` is the
+    // decoder's name for its format.
+    printedCode(code, format) {
         return this.#guarded(() => {
             this.#writeInput(code);
-            const length = this.api.quintaro_mac_from_code();
+            return this.#text(this.api.quintaro_printed_code(this.#codeFormat(format)));
+        });
+    }
+
+    // The MAC a code of `format` read off a label holds, as MAC ANM takes
+    // it, or null.
+    macFromCode(code, format) {
+        return this.#guarded(() => {
+            this.#writeInput(code);
+            const length = this.api.quintaro_mac_from_code(this.#codeFormat(format));
             return length === 0 ? null : this.#text(length);
         });
     }
@@ -216,6 +227,11 @@ export class Logic {
         if (!this.fields.has(field))
             throw new RangeError(`no field ${JSON.stringify(field)}`);
         return this.fields.get(field);
+    }
+
+    // The logic names the formats it tells apart; any other is just a code.
+    #codeFormat(format) {
+        return this.codeFormats.get(format) ?? -1;
     }
 
     #kind(kind) {

@@ -16,34 +16,78 @@ const photoInput = document.getElementById('fileFoto');
 const NO_CAMERA = 'Sem acesso à câmera. Digite o código ou use Foto.';
 const NO_DECODER = 'Não foi possível carregar o leitor de códigos. Digite o código.';
 const READER_NOT_KEPT = 'O leitor de códigos ainda não foi baixado. Conecte-se uma vez à internet e tente de novo.';
+const CAMERA_STOPPED = 'A câmera foi interrompida. Tente de novo ou use Foto.';
+const NO_PHOTO = 'Não foi possível abrir a foto. Tente outra ou digite.';
+const POINT = 'Aponte para o código.';
 const decoderFailure = error => (error instanceof ReaderNotKept ? READER_NOT_KEPT : NO_DECODER);
-// The longest side a photo is read at: a phone's 12 megapixels take long to
-// read and tell no more.
+// The longest side an image is read at: a phone's 4K frames and 12
+// megapixel photos take long to read and tell no more.
+const FRAME_SIDE = 1280;
 const PHOTO_SIDE = 2048;
 
-// The open view: { target, stream, live, seen }, or null. Every answer that
-// comes in (a camera, a decoded image) checks that its view is still the
-// open one, so that nothing of a closed view acts.
+// The open view: { target, stream, live, seen, idle }, or null. Every answer
+// that comes in (a camera, a decoded image) checks that its view is still
+// the open one, so that nothing of a closed view acts.
 let scan = null;
 
-// `target` is { candidates(texts) -> { values, refused }, refusal, fill(value) }:
-// of the texts read, the values the field would take (none guessed: one is
-// filled, several are listed) and the texts it refuses, with what to say of
-// them.
+// One canvas for every image read, emptied when the view closes: Safari
+// counts canvases awaiting collection against its canvas memory, and past
+// it gives no context at all.
+const canvas = document.createElement('canvas');
+let canvasContext = null;
+
+// `target` is { candidates(codes) -> { values, refused }, refusal, fill(value) }:
+// of the codes read (each { text, format }, as the decoder gives them), the
+// values the field would take (none guessed: one is filled, several are
+// listed) and the texts it refuses, with what to say of them.
 export function openScanner(target) {
-    if (scan)
-        scanDialog.close();
-    scan = { target, stream: null, live: true, seen: '' };
+    closeView();
+    scan = { target, stream: null, live: true, seen: '', idle: POINT };
     setScanStatus('Abrindo a câmera…');
     showCandidates(scan, []);
     torchButton.hidden = true;
     viewer.hidden = true;
     scanDialog.showModal();
-    startCamera(scan);
+    watch(scan, startCamera(scan), NO_CAMERA);
 }
 
+// Left alone while it says the same, so that a screen reader is not told
+// it again at every frame.
 function setScanStatus(text) {
-    scanStatus.textContent = text;
+    if (scanStatus.textContent !== text)
+        scanStatus.textContent = text;
+}
+
+// What the view's work started on an event does not expect: the view says
+// the camera or photo failed, lets the camera go, and the error is
+// reported as the page's own.
+function watch(session, work, failure) {
+    work.catch(error => {
+        if (scan === session) {
+            stopCamera(session);
+            session.live = false;
+            setScanStatus(failure);
+        }
+        reportError(error);
+    });
+}
+
+// The view's end, at once on every way out: an answer already on its way
+// (a frame read, a camera) then finds the view gone.
+function endScan() {
+    if (!scan)
+        return;
+    stopCamera(scan);
+    scan = null;
+    showCandidates(null, []);
+    canvas.width = 0;
+    canvas.height = 0;
+}
+
+function closeView() {
+    endScan();
+    if (scanDialog.open)
+        scanDialog.close();
 }
 
 async function startCamera(session) {
@@ -69,6 +113,11 @@ async function startCamera(session) {
         return;
     }
     session.stream = stream;
+    // Another app taking the camera, or the phone ending it.
+    for (const track of stream.getVideoTracks()) {
+        track.addEventListener('ended', () => cameraStopped(session, stream));
+        track.addEventListener('mute', () => cameraStopped(session, stream));
+    }
     const [track] = stream.getVideoTracks();
     torchButton.hidden = !track?.getCapabilities?.().torch;
     torchButton.setAttribute('aria-pressed', 'false');
@@ -82,8 +131,15 @@ async function startCamera(session) {
     }
     if (scan !== session || session.stream !== stream)
         return;
-    setScanStatus('Aponte para o código.');
-    readFrames(session, stream);
+    setScanStatus(session.idle);
+    await readFrames(session, stream);
+}
+
+function cameraStopped(session, stream) {
+    if (scan !== session || session.stream !== stream)
+        return;
+    stopCamera(session);
+    setScanStatus(CAMERA_STOPPED);
 }
 
 function endTracks(stream) {
@@ -106,13 +162,16 @@ const nextFrame = () => new Promise(resolve => {
         requestAnimationFrame(() => resolve());
 });
 
-function pixelsOf(source, width, height) {
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    const context = canvas.getContext('2d', { willReadFrequently: true });
-    context.drawImage(source, 0, 0, width, height);
-    return context.getImageData(0, 0, width, height);
+// The image's pixels, scaled down to at most `side` on its longer side.
+function pixelsOf(source, width, height, side) {
+    const scale = Math.min(1, side / Math.max(width, height));
+    canvas.width = Math.round(width * scale);
+    canvas.height = Math.round(height * scale);
+    canvasContext ??= canvas.getContext('2d', { willReadFrequently: true });
+    if (!canvasContext)
+        throw new Error('no canvas to read the image with');
+    canvasContext.drawImage(source, 0, 0, canvas.width, canvas.height);
+    return canvasContext.getImageData(0, 0, canvas.width, canvas.height);
 }
 
 // One frame at a time: the next is taken when the decoder has answered the
@@ -125,8 +184,10 @@ async function readFrames(session, stream) {
         if (video.videoWidth === 0)
             continue;
         let codes;
+        const frame = pixelsOf(video, video.videoWidth, video.videoHeight, FRAME_SIDE);
+        const size = { width: frame.width, height: frame.height };
         try {
-            codes = await decodeImage(pixelsOf(video, video.videoWidth, video.videoHeight));
+            codes = await decodeImage(frame);
         } catch (error) {
             // With nothing to read its frames, the camera is let go.
             if (scan === session) {
@@ -137,36 +198,37 @@ async function readFrames(session, stream) {
         }
         if (scan !== session || session.stream !== stream)
             return;
-        if (weigh(session, codes, true))
+        if (weigh(session, codes, size))
             return;
     }
 }
 
 // What the codes read are worth to the target: true when reading is over
-// (a value filled, or a list to pick from). Off the camera, a set of values
-// counts once it is read in two frames in a row, so that a code the decoder
-// missed in one frame is not left out of the list.
-function weigh(session, codes, live) {
-    const texts = [...new Set(codes.map(code => code.text))];
-    const { values, refused } = session.target.candidates(texts);
+// (a value filled, or a list to pick from). Off the camera (`frame`, the
+// size it was read at), a set of values counts once it is read in two
+// frames in a row, in whatever order the decoder lists them, so that a code
+// the decoder missed in one frame is not left out of the list.
+function weigh(session, codes, frame) {
+    const live = frame !== undefined;
+    const { values, refused } = session.target.candidates(codes);
     if (live)
-        drawMarks(codes, code => session.target.candidates([code.text]).values.length > 0);
+        drawMarks(codes, frame, code => session.target.candidates([code]).values.length > 0);
     if (values.length === 0) {
         session.seen = '';
         if (refused.length > 0)
             setScanStatus(`${refused.join(', ')}: ${session.target.refusal}`);
         else
-            setScanStatus(live ? 'Aponte para o código.' : 'Nenhum código na foto. Tente outra ou digite.');
+            setScanStatus(live ? session.idle : 'Nenhum código na foto. Tente outra ou digite.');
         return false;
     }
-    const seen = values.join('\n');
+    const seen = [...values].sort().join('\n');
     if (live && seen !== session.seen) {
         session.seen = seen;
         return false;
     }
     if (values.length === 1) {
+        closeView();
         session.target.fill(values[0]);
-        scanDialog.close();
         return true;
     }
     stopCamera(session);
@@ -177,9 +239,9 @@ function weigh(session, codes, live) {
 }
 
 // Each code read, framed: green where the field takes it, amber where not.
-function drawMarks(codes, taken) {
-    marks.width = video.videoWidth;
-    marks.height = video.videoHeight;
+function drawMarks(codes, frame, taken) {
+    marks.width = frame.width;
+    marks.height = frame.height;
     const context = marks.getContext('2d');
     context.lineWidth = Math.max(3, marks.width / 200);
     for (const code of codes) {
@@ -200,8 +262,8 @@ function showCandidates(session, values) {
         button.addEventListener('click', () => {
             if (scan !== session)
                 return;
+            closeView();
             session.target.fill(value);
-            scanDialog.close();
         });
         return button;
     }));
@@ -214,12 +276,16 @@ async function readPhoto(session, file) {
     let image;
     try {
         const bitmap = await createImageBitmap(file);
-        const scale = Math.min(1, PHOTO_SIDE / Math.max(bitmap.width, bitmap.height));
-        image = pixelsOf(bitmap, Math.round(bitmap.width * scale), Math.round(bitmap.height * scale));
-        bitmap.close();
+        try {
+            if (scan !== session)
+                return;
+            image = pixelsOf(bitmap, bitmap.width, bitmap.height, PHOTO_SIDE);
+        } finally {
+            bitmap.close();
+        }
     } catch {
         if (scan === session)
-            setScanStatus('Não foi possível abrir a foto. Tente outra ou digite.');
+            setScanStatus(NO_PHOTO);
         return;
     }
     let codes;
@@ -231,20 +297,18 @@ async function readPhoto(session, file) {
         return;
     }
     if (scan === session)
-        weigh(session, codes, false);
+        weigh(session, codes);
 }
 
-// Every way out of the view (Cancelar, Escape, the phone's Back, a code
-// read) closes the dialog, and closing it ends the camera.
-scanDialog.addEventListener('close', () => {
-    if (!scan)
-        return;
-    stopCamera(scan);
-    scan = null;
-    showCandidates({}, []);
-});
+// Escape, the phone's Back and a close by anything else end the view as the
+// dialog loses its open attribute, before any task after it (a frame's
+// answer) runs: the dialog's close event comes only in a later task.
+new MutationObserver(() => {
+    if (!scanDialog.open)
+        endScan();
+}).observe(scanDialog, { attributes: true, attributeFilter: ['open'] });
 
-scanDialog.querySelector('[data-action="fechar-leitura"]').addEventListener('click', () => scanDialog.close());
+scanDialog.querySelector('[data-action="fechar-leitura"]').addEventListener('click', closeView);
 
 // A photo needs the camera the live view holds: the view lets it go first.
 scanDialog.querySelector('[data-action="foto"]').addEventListener('click', () => {
@@ -262,7 +326,7 @@ photoInput.addEventListener('change', () => {
     // Cleared, so that the same photo can be chosen again.
     photoInput.value = '';
     if (scan && file)
-        readPhoto(scan, file);
+        watch(scan, readPhoto(scan, file), NO_PHOTO);
 });
 
 torchButton.addEventListener('click', async () => {
@@ -270,11 +334,16 @@ torchButton.addEventListener('click', async () => {
     if (!track)
         return;
     const on = torchButton.getAttribute('aria-pressed') !== 'true';
+    const session = scan;
     try {
         await track.applyConstraints({ advanced: [{ torch: on }] });
         torchButton.setAttribute('aria-pressed', String(on));
     } catch {
-        setScanStatus('Não foi possível acender a luz.');
+        // Said until a code is in view, not only for one frame.
+        if (scan === session) {
+            session.idle = on ? 'Não foi possível acender a luz.' : 'Não foi possível apagar a luz.';
+            setScanStatus(session.idle);
+        }
     }
 });
 
@@ -285,9 +354,6 @@ document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden')
         stopCamera(scan);
     else if (!scan.stream)
-        startCamera(scan);
+        watch(scan, startCamera(scan), NO_CAMERA);
 });
-window.addEventListener('pagehide', () => {
-    if (scan)
-        scanDialog.close();
-});
+window.addEventListener('pagehide', closeView);

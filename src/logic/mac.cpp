@@ -48,8 +48,10 @@ Text ConvertMAC(std::u16string_view text)
     return converted;
 }
 
-std::optional<Text> MACFromCode(const Text& code)
+std::optional<Text> MACFromCode(const Text& code, TCodeFormat format)
 {
+    if (format != cfOther)
+        return std::nullopt;
     std::u16string_view view = code;
     while (!view.empty() && IsBlank(view.front()))
         view.remove_prefix(1);

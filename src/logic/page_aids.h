@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fields.h"
+#include "read_code.h"
 #include "text.h"
 
 namespace quintaro {
@@ -31,7 +32,9 @@ bool RepeatsLineMinus(TBaixaField field, std::u16string_view text);
 // print them, or in six groups of two or three of four joined by one of
 // "-", ":" or ".". Blanks around the code are ignored. None for anything
 // else: another count of digits, a character that is not a hexadecimal
-// digit, mixed or misplaced separators.
-std::optional<Text> MACFromCode(const Text& code);
+// digit, mixed or misplaced separators, and any code of a retail format
+// (EAN-8, EAN-13, UPC-A, UPC-E), whose digits are a product's number
+// however they read.
+std::optional<Text> MACFromCode(const Text& code, TCodeFormat format);
 
 }  // namespace quintaro

@@ -13,6 +13,9 @@ export const WIDTH = 1280;
 export const HEIGHT = 720;
 const FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 
+export const WIFI_NETWORK = 'Quintaro-Cliente-Fibra-5G-Apartamento-1203';
+export const WIFI_PASSWORD = 'UmaSenhaLongaSemEspacosParaARedeDoCliente-2024';
+
 // Each label: its codes (format, text, where its centre is, its size) and
 // the caption printed on it.
 export const LABELS = {
@@ -46,6 +49,19 @@ export const LABELS = {
         caption: 'ONU  Modelo F670L  12V 1A',
         codes: [],
     },
+    // An equipment's box: a UPC-A, which the decoder gives as an EAN-13.
+    'upc-a': {
+        caption: 'Roteador AX3000',
+        codes: [{ format: 'UPCA', text: '012345678905', at: [0, 0], size: '600x260' }],
+    },
+    // A router's Wi-Fi QR, one long run without blanks, beside its serial.
+    'wifi-and-serial': {
+        caption: 'Wi-Fi      S/N ZTEGC1234567',
+        codes: [
+            { format: 'QRCode', text: `WIFI:S:${WIFI_NETWORK};T:WPA;P:${WIFI_PASSWORD};;`, at: [-290, 0], size: '380x380' },
+            { format: 'DataMatrix', text: 'ZTEGC1234567', at: [330, 0], size: '240x240' },
+        ],
+    },
 };
 
 const FRAMES = 3;
@@ -68,6 +84,23 @@ export function makeLabels(folder = path.join(root, 'build-web/labels')) {
         made[name] = { png, y4m };
     }
     return made;
+}
+
+// The label's still made `width` pixels wide, as a phone's camera takes
+// a photo, once per folder.
+export function enlarged(png, width) {
+    const large = png.replace(/\.png$/, `-${width}.png`);
+    if (!fs.existsSync(large) || fs.statSync(large).mtimeMs < fs.statSync(png).mtimeMs)
+        run('convert', [png, '-resize', `${width}x`, large]);
+    return large;
+}
+
+// A file a photo picker may give that is no picture at all.
+export function notAPhoto(folder = path.join(root, 'build-web/labels')) {
+    const file = path.join(folder, 'not-a-photo.png');
+    fs.mkdirSync(folder, { recursive: true });
+    fs.writeFileSync(file, 'no picture here\n');
+    return file;
 }
 
 function run(command, args) {

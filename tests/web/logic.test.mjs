@@ -67,7 +67,7 @@ test('the C interface answers every tab and the kinds it offers, and 0 to any ot
         emptyInput(exports);
         assert.equal(exports.quintaro_compose_baixa(tab, kind), 0, `tab ${tab}, kind ${kind}`);
     }
-    assert.equal(exports.quintaro_names(3), 0);
+    assert.equal(exports.quintaro_names(4), 0);
     assert.equal(exports.quintaro_names(-1), 0);
 });
 
@@ -144,10 +144,17 @@ test('logic.js gives a position as the coordinates\' digits, or null outside the
 test('logic.js gives a code\'s MAC, a field\'s fixed texts and a repeated minus as the module does', { timeout: 10_000 }, async () => {
     const exports = fresh();
     const logic = new Logic(() => exports);
-    assert.equal(logic.macFromCode('001a2b3c4d5e'), '00-1A-2B-3C-4D-5E');
-    assert.equal(logic.macFromCode('001A.2B3C.4D5E'), '00-1A-2B-3C-4D-5E');
-    assert.equal(logic.macFromCode('ZTEGC1234567'), null);
-    assert.equal(logic.macFromCode(''), null);
+    assert.equal(logic.macFromCode('001a2b3c4d5e', 'Code128'), '00-1A-2B-3C-4D-5E');
+    assert.equal(logic.macFromCode('001A.2B3C.4D5E', 'QRCode'), '00-1A-2B-3C-4D-5E');
+    assert.equal(logic.macFromCode('ZTEGC1234567', 'DataMatrix'), null);
+    assert.equal(logic.macFromCode('', 'Code128'), null);
+    // The retail formats by the decoder's names, and no other.
+    for (const format of ['EAN8', 'EAN13', 'UPCA', 'UPCE'])
+        assert.equal(logic.macFromCode('012345678905', format), null, format);
+    assert.equal(logic.macFromCode('012345678905', 'ITF'), '01-23-45-67-89-05');
+    assert.equal(logic.printedCode('0012345678905', 'EAN13'), '012345678905');
+    assert.equal(logic.printedCode('0012345000065', 'UPCE'), '01234565');
+    assert.equal(logic.printedCode('0012345678905', 'Code128'), '0012345678905');
 
     assert.deepEqual(logic.fieldAffixes('LuzPoste'), { before: '-', after: ' dBm' });
     assert.deepEqual(logic.fieldAffixes('Latitude'), { before: '-22.', after: '' });
@@ -173,7 +180,8 @@ const INPUT_MAX = 2 ** 20;
 const textCalls = [
     { name: 'convertMAC', call: (logic, length) => logic.convertMAC('a-'.repeat(length / 2)) },
     { name: 'pastedLine', call: (logic, length) => logic.pastedLine('a\n'.repeat(length / 2)) },
-    { name: 'macFromCode', call: (logic, length) => logic.macFromCode(' '.repeat(length)) },
+    { name: 'macFromCode', call: (logic, length) => logic.macFromCode(' '.repeat(length), 'Code128') },
+    { name: 'printedCode', call: (logic, length) => logic.printedCode(' '.repeat(length), 'EAN13') },
     { name: 'repeatsLineMinus', call: (logic, length) => logic.repeatsLineMinus('LuzPoste', '-'.repeat(length)) },
     { name: 'composeBaixa', call: (logic, length) =>
         logic.composeBaixa('tabFTTH', 'skManu', { Tecnico: 'x'.repeat(length / 2), Obs: 'y'.repeat(length / 2) }) },

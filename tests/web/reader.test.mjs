@@ -3,131 +3,235 @@
 // refused, missing or not offered at all says so and loses nothing; a
 // canvas showing a label, captured as a video stream, is read by the
 // decoder's worker as a camera's frames would be, and the stream ends with
-// the view; Foto reads a still where the camera is refused. Chromium's own
-// camera, fed a video file, is tried by tests/web/camera.test.mjs. In the
-// engine QUINTARO_ENGINE names.
+// the view; nothing read after the view is left fills the field; a long code
+// stays inside a phone's screen; Foto, pressed, reads the still chosen, a
+// large one at 2048 px, and says so of a file that is no picture. Chromium's own camera, fed a video file, is tried by
+// tests/web/camera.test.mjs. In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 
 import { engineName, engineAndSite } from './engines.mjs';
-import { makeLabels } from './labels.mjs';
+import { screenshots } from './harness.mjs';
+import { WIFI_NETWORK, WIFI_PASSWORD, enlarged, makeLabels, notAPhoto } from './labels.mjs';
+import { FIELDS, NO_CAMERA, NO_CODE_PHOTO, REAR_CAMERA, REFUSALS, labelCamera, readerView, watchDecoder } from './reader-helpers.mjs';
 
 const labels = makeLabels();
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 412, height: 915 });
 const tab = await context.open(server.origin);
+const view = readerView({ evaluate: (fn, ...args) => tab.evaluate(fn, ...args), waitFor: (fn, ...args) => tab.waitFor(fn, ...args) });
+const { MAC, MAT_UTIL_FTTH, MAT_RET_PAC, MAT_UTIL_PAC, MAT_RET_RADIO } = FIELDS;
 
-const scanStatus = () => tab.evaluate(() => document.querySelector('#dlgLer .scan-status').textContent);
-const dialogOpen = () => tab.evaluate(() => document.getElementById('dlgLer').open);
+const png = label => fs.readFileSync(labels[label].png).toString('base64');
 
-// Stood in on MediaDevices' prototype: WebKit may drop what is set on
-// navigator.mediaDevices itself, when it makes that object anew.
-const REFUSALS = [
-    { name: 'refused', standIn: () => { MediaDevices.prototype.getUserMedia = () => Promise.reject(new DOMException('no', 'NotAllowedError')); } },
-    { name: 'missing', standIn: () => { MediaDevices.prototype.getUserMedia = () => Promise.reject(new DOMException('no', 'NotFoundError')); } },
-    { name: 'not offered by the browser', standIn: () => { Object.defineProperty(navigator, 'mediaDevices', { value: undefined, configurable: true }); } },
-];
+// A fresh page whose camera shows `label` (or is refused, for null), its
+// decoder watched, and the fields the reader fills empty (the page keeps
+// them through a reload).
+async function withLabelCamera(label, decoder = {}) {
+    await tab.reload();
+    if (label === null)
+        await tab.evaluate(REFUSALS[0].standIn);
+    else
+        await tab.evaluate(labelCamera, png(label));
+    await tab.evaluate(watchDecoder, decoder);
+    await tab.evaluate(() => {
+        for (const input of document.querySelectorAll('#edtMAC1, #edtMAC2, .with-button input')) {
+            input.value = '';
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+    });
+}
 
 for (const refusal of REFUSALS) {
     test(`${engineName}, camera ${refusal.name}: the view says so, offers Foto; after it typing goes on, nothing lost`, { timeout: 60_000 }, async () => {
         await tab.reload();
         await tab.evaluate(refusal.standIn);
-        await tab.click('#tab-pgPAC');
-        await tab.fill('#edtMatUtil2', 'cabo drop');
-        await tab.click('#btnLerMatUtil2');
+        await tab.click(MAT_UTIL_PAC.tab);
+        await tab.fill(MAT_UTIL_PAC.input, 'cabo drop');
+        await tab.click(MAT_UTIL_PAC.button);
         await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent !== 'Abrindo a câmera…');
-        assert.equal(await scanStatus(), 'Sem acesso à câmera. Digite o código ou use Foto.');
+        assert.equal(await view.status(), NO_CAMERA);
+        // The stand-in took: the page asked it, for the rear camera alone,
+        // or looked for it.
+        const { asked } = await view.camera();
+        if (refusal.name.startsWith('not offered'))
+            assert.ok(asked.length > 0 && asked.every(ask => ask === 'looked'), JSON.stringify(asked));
+        else
+            assert.deepEqual(asked, [REAR_CAMERA]);
         assert.equal(await tab.evaluate(() => document.querySelector('#dlgLer [data-action="foto"]').getClientRects().length > 0), true);
         await tab.key('Escape');
-        await tab.waitFor(() => !document.getElementById('dlgLer').open);
-        assert.equal(await tab.value('#edtMatUtil2'), 'cabo drop');
-        await tab.type('#edtMatUtil2', 'cabo drop 50 m');
-        assert.equal(await tab.value('#edtMatUtil2'), 'cabo drop 50 m');
+        await view.closed();
+        assert.equal(await tab.value(MAT_UTIL_PAC.input), 'cabo drop');
+        await tab.type(MAT_UTIL_PAC.input, 'cabo drop 50 m');
+        assert.equal(await tab.value(MAT_UTIL_PAC.input), 'cabo drop 50 m');
+        assert.deepEqual(await tab.errors(), []);
     });
 }
 
-// A camera that shows `png`: the picture drawn on a canvas, captured as a
-// stream, every stream given kept for the test to look at.
-function labelCamera(base64) {
-    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-    window.quintaroStreams = [];
-    MediaDevices.prototype.getUserMedia = async () => {
-        const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-        const canvas = document.createElement('canvas');
-        canvas.width = picture.width;
-        canvas.height = picture.height;
-        const context = canvas.getContext('2d');
-        const stream = canvas.captureStream(15);
-        // Drawn again and again: a captured canvas gives frames as it changes.
-        const draw = () => {
-            if (stream.getTracks().some(track => track.readyState === 'live')) {
-                context.drawImage(picture, 0, 0);
-                setTimeout(draw, 60);
-            }
-        };
-        draw();
-        window.quintaroStreams.push(stream);
-        return stream;
-    };
-}
-
-const allEnded = () => tab.waitFor(() => window.quintaroStreams.length > 0
-    && window.quintaroStreams.every(stream => stream.getTracks().every(track => track.readyState === 'ended')));
-
 test(`${engineName}: a camera showing a QR label fills MAC ANM and MAC CAD, and the camera ends`, { timeout: 60_000 }, async () => {
-    await tab.reload();
-    await tab.evaluate(labelCamera, fs.readFileSync(labels['mac-qr'].png).toString('base64'));
-    await tab.click('#tab-pgMAC');
-    await tab.click('#btnLerMAC1');
-    await tab.waitFor(() => !document.getElementById('dlgLer').open);
+    await withLabelCamera('mac-qr');
+    await tab.click(MAC.tab);
+    await tab.click(MAC.button);
+    await view.closed();
     assert.equal(await tab.value('#edtMAC1'), 'A4-2B-8C-D0-E1-FF');
     assert.equal(await tab.value('#edtMAC2'), 'A4:2B:8C:D0:E1:FF');
-    await allEnded();
+    await view.cameraEnded();
+    assert.deepEqual((await view.camera()).asked, [REAR_CAMERA]);
     assert.deepEqual(await tab.errors(), []);
 });
 
 test(`${engineName}: a camera showing a MAC and a serial lists both for a material field; the one picked goes in`, { timeout: 60_000 }, async () => {
-    await tab.reload();
-    await tab.evaluate(labelCamera, fs.readFileSync(labels['mac-and-serial'].png).toString('base64'));
-    await tab.click('#tab-pgRADIO');
-    await tab.click('#btnLerMatRet3');
+    await withLabelCamera('mac-and-serial');
+    await tab.click(MAT_RET_RADIO.tab);
+    await tab.click(MAT_RET_RADIO.button);
     await tab.waitFor(() => document.querySelectorAll('#dlgLer .candidates button').length > 0);
-    assert.deepEqual(await tab.evaluate(() => [...document.querySelectorAll('#dlgLer .candidates button')].map(b => b.textContent).sort()),
-        ['001A2B3C4D5E', 'ZTEGC1234567']);
-    await allEnded();
-    assert.equal(await tab.value('#edtMatRet3'), '');
+    assert.deepEqual((await view.candidates()).sort(), ['001A2B3C4D5E', 'ZTEGC1234567']);
+    await view.cameraEnded();
+    assert.equal(await tab.value(MAT_RET_RADIO.input), '');
     await tab.evaluate(() => [...document.querySelectorAll('#dlgLer .candidates button')].find(b => b.textContent === 'ZTEGC1234567').id = 'serialPicked');
     await tab.click('#serialPicked');
-    await tab.waitFor(() => !document.getElementById('dlgLer').open);
-    assert.equal(await tab.value('#edtMatRet3'), 'ZTEGC1234567');
-    assert.equal(await dialogOpen(), false);
+    await view.closed();
+    assert.equal(await tab.value(MAT_RET_RADIO.input), 'ZTEGC1234567');
+    assert.deepEqual(await tab.errors(), []);
 });
 
-// Foto where the camera is refused: the still, chosen as the phone's picker
+// The decoder's answer that would fill MAC ANM is held, and handed on the
+// moment the dialog loses its open attribute: before its close event, which
+// comes in a later task. The view has ended by then.
+const releaseOnClose = () => {
+    const dialog = document.getElementById('dlgLer');
+    window.quintaroReleased = false;
+    new MutationObserver(() => {
+        if (!dialog.open && !window.quintaroReleased) {
+            window.quintaroReleased = true;
+            window.quintaroDecoder.release();
+        }
+    }).observe(dialog, { attributes: true, attributeFilter: ['open'] });
+};
+
+const WAYS_OUT = [
+    { name: 'Cancelar', leave: () => tab.click('#dlgLer [data-action="fechar-leitura"]') },
+    { name: 'Escape', leave: () => tab.key('Escape') },
+    // What a phone's Back asks of an open dialog, where the engine has it.
+    { name: 'Back (the dialog asked to close)', leave: () => tab.evaluate(() => document.getElementById('dlgLer').requestClose()),
+        offered: () => typeof HTMLDialogElement.prototype.requestClose === 'function' },
+];
+
+for (const way of WAYS_OUT) {
+    test(`${engineName}: a code read as the view is left by ${way.name} fills nothing`, { timeout: 60_000 }, async t => {
+        // The first answer passes (the code seen once), the second is held.
+        await withLabelCamera('mac-qr', { holdFrom: 2 });
+        if (way.offered && !await tab.evaluate(way.offered)) {
+            t.skip(`${engineName} has no requestClose`);
+            return;
+        }
+        await tab.evaluate(releaseOnClose);
+        await tab.click(MAC.tab);
+        await tab.click(MAC.button);
+        await tab.waitFor(() => window.quintaroDecoder.held.length === 1);
+        await way.leave();
+        await tab.waitFor(() => window.quintaroReleased);
+        await view.closed();
+        assert.equal(await tab.value('#edtMAC1'), '');
+        assert.equal(await tab.value('#edtMAC2'), '');
+        await view.cameraEnded();
+        assert.deepEqual(await tab.errors(), []);
+    });
+}
+
+test(`${engineName}: a view closed and opened again at once reads on, the first one's close event ending nothing`, { timeout: 60_000 }, async () => {
+    await withLabelCamera('mac-qr');
+    await tab.click(MAC.tab);
+    await tab.evaluate(() => {
+        document.getElementById('btnLerMAC1').click();
+        document.getElementById('dlgLer').close();
+        document.getElementById('btnLerMAC1').click();
+    });
+    await view.closed();
+    assert.equal(await tab.value('#edtMAC1'), 'A4-2B-8C-D0-E1-FF');
+    await view.cameraEnded();
+    assert.deepEqual(await tab.errors(), []);
+});
+
+// A Wi-Fi QR, one long run without blanks, on a 360 px screen: refused by
+// MAC ANM, listed for a material field, it wraps inside the dialog.
+const WIFI = `WIFI:S:${WIFI_NETWORK};T:WPA;P:${WIFI_PASSWORD};;`;
+const LONG = [
+    { field: MAC, shown: () => tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.endsWith(': não é um MAC')),
+        check: async () => assert.deepEqual((await view.status()).replace(': não é um MAC', '').split(', ').sort(), [WIFI, 'ZTEGC1234567']) },
+    { field: MAT_RET_PAC, shown: () => tab.waitFor(() => document.querySelectorAll('#dlgLer .candidates button').length === 2),
+        check: async () => assert.deepEqual((await view.candidates()).sort(), [WIFI, 'ZTEGC1234567']) },
+];
+
+for (const long of LONG) {
+    test(`${engineName}, 360 px wide: a long Wi-Fi code read for ${long.field.input} wraps inside the reader's dialog`, { timeout: 60_000 }, async () => {
+        await tab.resize(360, 740);
+        try {
+            await withLabelCamera('wifi-and-serial');
+            await tab.click(long.field.tab);
+            await tab.click(long.field.button);
+            await long.shown();
+            await long.check();
+            const box = await tab.evaluate(() => {
+                const dialog = document.getElementById('dlgLer');
+                return { right: dialog.getBoundingClientRect().right, view: innerWidth, scroll: dialog.scrollWidth, client: dialog.clientWidth };
+            });
+            assert.ok(box.right <= box.view && box.scroll <= box.client, JSON.stringify(box));
+            await tab.screenshot(path.join(screenshots, engineName, `reader-long-${long.field.name}.png`), { whole: false });
+            await tab.key('Escape');
+            await view.closed();
+        } finally {
+            await tab.resize(412, 915);
+        }
+        assert.deepEqual(await tab.errors(), []);
+    });
+}
+
+// Foto pressed where the camera is refused (camera.test.mjs has it let a
+// live camera go), the phone's picker caught (its click counted and
+// cancelled, so that no picker opens), then the still chosen as the picker
 // gives it, read by the same worker.
+const catchPicker = () => {
+    window.quintaroPicker = 0;
+    document.getElementById('fileFoto').addEventListener('click', event => {
+        window.quintaroPicker += 1;
+        event.preventDefault();
+    });
+};
+
 const PHOTOS = [
-    { label: 'mac-code128', button: '#btnLerMAC1', tab: '#tab-pgMAC', field: '#edtMAC1', filled: '00-1A-2B-3C-4D-5E' },
-    { label: 'serial-datamatrix', button: '#btnLerMatUtil', tab: '#tab-pgFTTH', field: '#edtMatUtil', filled: 'ZTEGC1234567' },
-    { label: 'no-code', button: '#btnLerMatRet2', tab: '#tab-pgPAC', field: '#edtMatRet2', says: 'Nenhum código na foto. Tente outra ou digite.' },
+    { label: 'mac-code128', field: MAC, filled: '00-1A-2B-3C-4D-5E' },
+    { label: 'serial-datamatrix', field: MAT_UTIL_FTTH, filled: 'ZTEGC1234567' },
+    { label: 'no-code', field: MAT_RET_PAC, says: NO_CODE_PHOTO },
+    { label: 'mac-code128', name: 'a 4096 px photo of the mac-code128 label', file: () => enlarged(labels['mac-code128'].png, 4096),
+        field: MAC, filled: '00-1A-2B-3C-4D-5E', readAt: { width: 2048, height: 1152 } },
+    { name: 'a file that is no picture', file: notAPhoto, field: MAC, says: 'Não foi possível abrir a foto. Tente outra ou digite.' },
 ];
 
 for (const photo of PHOTOS) {
-    test(`${engineName}: Foto of the ${photo.label} label, the camera refused: ${photo.filled ?? photo.says}`, { timeout: 60_000 }, async () => {
-        await tab.reload();
-        await tab.evaluate(REFUSALS[0].standIn);
-        await tab.click(photo.tab);
-        await tab.click(photo.button);
-        await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Sem acesso'));
-        await tab.upload('#fileFoto', labels[photo.label].png);
+    test(`${engineName}: Foto of ${photo.name ?? `the ${photo.label} label`}: ${photo.filled ?? photo.says}`, { timeout: 60_000 }, async () => {
+        await withLabelCamera(null);
+        await tab.evaluate(catchPicker);
+        await tab.click(photo.field.tab);
+        await tab.click(photo.field.button);
+        await view.says(NO_CAMERA);
+        await tab.click('#dlgLer [data-action="foto"]');
+        assert.equal(await tab.evaluate(() => window.quintaroPicker), 1, 'the picker asked for');
+        assert.equal(await view.status(), '');
+        assert.equal(await view.open(), true);
+        await tab.upload('#fileFoto', photo.file?.() ?? labels[photo.label].png);
         if (photo.filled) {
-            await tab.waitFor(() => !document.getElementById('dlgLer').open);
-            assert.equal(await tab.value(photo.field), photo.filled);
+            await view.closed();
+            assert.equal(await tab.value(photo.field.input), photo.filled);
         } else {
-            await tab.waitFor(says => document.querySelector('#dlgLer .scan-status').textContent === says, photo.says);
-            assert.equal(await tab.value(photo.field), '');
+            await view.says(photo.says);
+            assert.equal(await tab.value(photo.field.input), '');
             await tab.key('Escape');
         }
+        if (photo.readAt)
+            assert.deepEqual(await tab.evaluate(() => window.quintaroDecoder.sent), [photo.readAt]);
         assert.deepEqual(await tab.errors(), []);
     });
 }
@@ -144,4 +248,5 @@ test(`${engineName}: Ler código is there exactly when its field is`, { timeout:
     assert.equal(matUtil, false, 'Cancelamento leaves Material Utilizado out');
     await tab.click('label:has(> #rdbInstMud2)');
     assert.deepEqual(await enabled(), [true, true, true, true]);
+    assert.deepEqual(await tab.errors(), []);
 });

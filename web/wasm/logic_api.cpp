@@ -15,6 +15,7 @@
 #include "page_aids.h"
 #include "paste.h"
 #include "position.h"
+#include "read_code.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ constexpr NamedValue kTabNames[] = {{u"tabFTTH", tabFTTH}, {u"tabPAC", tabPAC}, 
 static_assert(std::size(kTabNames) == kServiceTabCount, "one name per TServiceTab");
 constexpr NamedValue kKindNames[] = {{u"skInstMud", skInstMud}, {u"skManu", skManu}, {u"skCanc", skCanc}};
 static_assert(std::size(kKindNames) == kServiceKindCount, "one name per TServiceKind");
+// The retail formats, as the page's decoder names them; it names any
+// other format as it likes, and the logic takes it for cfOther.
+constexpr NamedValue kCodeFormatNames[] = {{u"EAN8", cfEAN8}, {u"EAN13", cfEAN13}, {u"UPCA", cfUPCA}, {u"UPCE", cfUPCE}};
 
 // A number from the script as a tab, if there is such a tab: the logic's
 // tables are indexed by it.
@@ -82,6 +86,15 @@ std::optional<TServiceKind> Kind(TServiceTab tab, std::int32_t value)
     if (value < 0 || value >= kServiceKindCount || !TabOffers(tab, static_cast<TServiceKind>(value)))
         return std::nullopt;
     return static_cast<TServiceKind>(value);
+}
+
+TCodeFormat CodeFormat(std::int32_t value)
+{
+    for (const NamedValue& each : kCodeFormatNames) {
+        if (each.Value == value)
+            return static_cast<TCodeFormat>(value);
+    }
+    return cfOther;
 }
 
 std::optional<TBaixaField> Field(std::int32_t value)
@@ -143,6 +156,10 @@ std::uint32_t quintaro_names(std::int32_t list)
     case 2:
         for (int field = 0; field < kBaixaFieldCount; ++field)
             add(FieldName(static_cast<TBaixaField>(field)), field);
+        break;
+    case 3:
+        for (const NamedValue& each : kCodeFormatNames)
+            add(each.Name, each.Value);
         break;
     default: break;
     }
@@ -211,9 +228,14 @@ std::uint32_t quintaro_pasted_line()
     return SetOutputText(PastedLine(input));
 }
 
-std::uint32_t quintaro_mac_from_code()
+std::uint32_t quintaro_printed_code(std::int32_t format)
 {
-    return SetOutputText(MACFromCode(input).value_or(Text()));
+    return SetOutputText(PrintedCode(CodeFormat(format), input));
+}
+
+std::uint32_t quintaro_mac_from_code(std::int32_t format)
+{
+    return SetOutputText(MACFromCode(input, CodeFormat(format)).value_or(Text()));
 }
 
 std::uint32_t quintaro_field_affixes(std::int32_t field)

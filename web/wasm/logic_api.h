@@ -40,8 +40,9 @@ QUINTARO_EXPORT(quintaro_output_text) const char16_t* quintaro_output_text();
 QUINTARO_EXPORT(quintaro_output_lengths) const std::uint32_t* quintaro_output_lengths();
 QUINTARO_EXPORT(quintaro_output_values) const std::int32_t* quintaro_output_values();
 
-// The names of list 0 (tabs), 1 (kinds) or 2 (fields) as output texts, their
-// values as output values; returns how many (0 for any other list).
+// The names of list 0 (tabs), 1 (kinds), 2 (fields) or 3 (the retail code
+// formats) as output texts, their values as output values; returns how many
+// (0 for any other list).
 QUINTARO_EXPORT(quintaro_names) std::uint32_t quintaro_names(std::int32_t list);
 
 // The input holds every field of TBaixaFields end to end, with their lengths
@@ -67,10 +68,15 @@ QUINTARO_EXPORT(quintaro_convert_mac) std::uint32_t quintaro_convert_mac();
 // returns its length.
 QUINTARO_EXPORT(quintaro_pasted_line) std::uint32_t quintaro_pasted_line();
 
-// The MAC that the whole input, a code read off a label, holds, in MAC
-// ANM's notation, as the output text; returns its length, 0 where the code
-// is not a MAC.
-QUINTARO_EXPORT(quintaro_mac_from_code) std::uint32_t quintaro_mac_from_code();
+// The whole input, a code of `format` (a value of list 3, any other number
+// for any other format) read off a label, as the label prints it, as the
+// output text; returns its length.
+QUINTARO_EXPORT(quintaro_printed_code) std::uint32_t quintaro_printed_code(std::int32_t format);
+
+// The MAC that the whole input, a code of `format` read off a label, holds,
+// in MAC ANM's notation, as the output text; returns its length, 0 where the
+// code is not a MAC.
+QUINTARO_EXPORT(quintaro_mac_from_code) std::uint32_t quintaro_mac_from_code(std::int32_t format);
 
 // The fixed texts that `field`'s closing line writes before and after its
 // value, as two output texts; returns 2, or 0 for a field that does not exist.
