@@ -67,6 +67,9 @@ const escape = text => text.replace(/[&<>"]/g, c => ESCAPES[c]);
 const indent = (depth, lines) => lines.map(line => `${' '.repeat(depth)}${line}`);
 const fieldsOf = part => part.fields ?? part.parts.flatMap(fieldsOf);
 
+// A field's box shows the fixed texts its line writes around the value, so
+// that nobody types them a second time, and the note under it (app.js fills
+// it) says when the value repeats one all the same.
 function fieldMarkup(logic, page, name) {
     const { caption, degrees, numeric, reader } = FIELDS[name];
     const id = page.ids[name] ?? `edt${name}${page.number}`;
@@ -76,7 +79,6 @@ function fieldMarkup(logic, page, name) {
     const affixed = described.length > 0;
     const input = `<input id="${id}" data-field="${name}" type="text" autocomplete="off" autocorrect="off" autocapitalize="off" spellcheck="false"`
         + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
-    // The note under a box with fixed texts says when the value repeats one.
     let box = affixed
         ? `<div class="affixed">${before ? affix(before, 'before') : ''}${input}${after ? affix(after, 'after') : ''}</div><p class="field-note" id="${id}-note"></p>`
         : input;
