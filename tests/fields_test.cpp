@@ -55,6 +55,7 @@ TEST(RepeatedFixedTexts, WhereTheValueRepeatsTheFixedTextRightBeforeOrAfterIt)
         {bfTecnico, u"-x dBm", {}, {}, {}},
         {bfObs, u"-22.9 Mb", {}, {}, {}},
         {bfPorta, u"-", {}, {}, {}},
+        {TBaixaField(kBaixaFieldCount), u"-", {}, {}, {}},                         // no field at all
     };
     for (const Case& c : cases) {
         const std::optional<TRepeatedFixedTexts> found = RepeatedFixedTexts(c.field, c.text);

@@ -45,8 +45,10 @@ bool SameFolded(std::u16string_view a, std::u16string_view b)
 
 TFieldAffixes FieldAffixes(TBaixaField field)
 {
-    const detail::Row& row = detail::RowOf(field);
-    return {row.before.substr(row.before.find(detail::kCaptionEnd) + detail::kCaptionEnd.size()), row.after};
+    const detail::Row* row = detail::RowOf(field);
+    if (!row)
+        return {};
+    return {row->before.substr(row->before.find(detail::kCaptionEnd) + detail::kCaptionEnd.size()), row->after};
 }
 
 std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u16string_view text)
@@ -60,7 +62,7 @@ std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u1
     if (!first && !last)
         return std::nullopt;
     return TRepeatedFixedTexts{first ? before : std::u16string_view(), last ? after : std::u16string_view(),
-                               detail::RowOf(field).Line(text)};
+                               detail::RowOf(field)->Line(text)};
 }
 
 }  // namespace quintaro

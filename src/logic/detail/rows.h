@@ -85,14 +85,14 @@ inline constexpr Row kRows[] = {
 inline constexpr std::u16string_view kCaptionEnd = u": ";
 
 // The row that writes `field`'s line (baixa.cpp checks that each field has
-// exactly one).
-constexpr const Row& RowOf(TBaixaField field)
+// exactly one); none for a number that is no field.
+constexpr const Row* RowOf(TBaixaField field)
 {
     for (const Row& row : kRows) {
         if (row.field == field)
-            return row;
+            return &row;
     }
-    return kRows[0];
+    return nullptr;
 }
 
 }  // namespace quintaro::detail
