@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -90,6 +91,18 @@ void TabFieldsCall(FuzzInput& in)
     const std::int32_t tab = Number(in);
     const std::uint32_t count = quintaro_tab_fields(tab);
     Check(IsTab(tab) ? ValuesAre(count, TabFields(TServiceTab(tab))) : count == 0);
+}
+
+void TabKindsCall(FuzzInput& in)
+{
+    const std::int32_t tab = Number(in);
+    const std::uint32_t count = quintaro_tab_kinds(tab);
+    std::uint32_t offered = 0;
+    for (std::int32_t kind = 0; kind < kServiceKindCount; ++kind) {
+        if (Offers(tab, kind))
+            Check(offered < count && quintaro_output_values()[offered++] == kind);
+    }
+    Check(count == offered);
 }
 
 void ClearFieldsCall(FuzzInput& in)
@@ -178,7 +191,11 @@ void FieldCall(FuzzInput& in)
     const Text text = in.NextText();
     WriteInput(text);
     const bool exists = field >= 0 && field < kBaixaFieldCount;
-    Check(quintaro_repeats_line_minus(field) == (exists && RepeatsLineMinus(TBaixaField(field), text) ? 1u : 0u));
+    const std::optional<TRepeatedFixedTexts> repeated = exists ? RepeatedFixedTexts(TBaixaField(field), text) : std::nullopt;
+    std::vector<Text> texts;
+    if (repeated)
+        texts = {Text(repeated->Before), Text(repeated->After), repeated->Line};
+    Check(TextsAre(quintaro_repeated_fixed_texts(field), texts));
     const std::uint32_t count = quintaro_field_affixes(field);
     if (!exists) {
         Check(count == 0);
@@ -212,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     // A few calls in a row: each answer replaces the one before.
     for (int call = 0; call < 16 && !in.AtEnd(); ++call) {
-        switch (in.Byte() % 9) {
+        switch (in.Byte() % 10) {
         case 0: TabFieldsCall(in); break;
         case 1: ClearFieldsCall(in); break;
         case 2: ApplyServiceKindCall(in); break;
@@ -222,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 6: NamesCall(in); break;
         case 7: CodeCall(in); break;
         case 8: FieldCall(in); break;
+        case 9: TabKindsCall(in); break;
         }
     }
     return 0;

@@ -9,16 +9,34 @@
 #include <QTextCursor>
 #include <QTextOption>
 
+#include <array>
 #include <iterator>
 #include <vector>
 
+#include "baixa.h"
 #include "field_rules.h"
+#include "fields.h"
 #include "mac.h"
+#include "PageEdits.h"
+#include "PageKinds.h"
 #include "PastedLineFilter.h"
 #include "QtText.h"
 #include "ui_Main.h"
 
 using namespace quintaro;
+
+struct TServicePage {
+    TServiceTab tab;
+    TPageKinds kinds;
+    TPageEdits edits;
+    QPlainTextEdit* box;
+    QPushButton* baixa;
+    QPushButton* limpar;
+};
+
+struct TServicePages {
+    std::array<TServicePage, kServiceTabCount> byTab;  // indexed by TServiceTab
+};
 
 namespace {
 
@@ -45,89 +63,8 @@ bool HasLongUnbrokenRun(const std::vector<Text>& lines)
 constexpr const char* kPageNames[] = {"FTTH", "PAC", "RÁDIO"};
 static_assert(std::size(kPageNames) == kServiceTabCount, "one name per TServiceTab");
 
-}  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>())
-{
-    ui->setupUi(this);
-    Ui::TfrmMain& f = *ui;
-
-    pages[tabFTTH] = {
-        tabFTTH,
-        {{skInstMud, f.rdbInstMud}, {skManu, f.rdbManu}},
-        EditsOf({{bfTecnico, f.edtTecnico},     {bfMatRet, f.edtMatRet},
-                 {bfMatUtil, f.edtMatUtil},     {bfPAC, f.edtPAC},
-                 {bfPorta, f.edtPorta},         {bfLuzPoste, f.edtLuzPoste},
-                 {bfLuzInterna, f.edtLuzInterna}, {bfLuzSistema, f.edtLuzSistema},
-                 {bfLatitude, f.edtLatitude},   {bfLongitude, f.edtLongitude},
-                 {bfDown1, f.edtDown1},         {bfUp1, f.edtUp1},
-                 {bfDown2, f.edtDown2},         {bfUp2, f.edtUp2},
-                 {bfMedia, f.edtMedia},         {bfObs, f.edtObs}}),
-        f.memBaixa,
-        f.btnBaixa,
-        f.btnLimparCampos,
-    };
-    pages[tabPAC] = {
-        tabPAC,
-        {{skInstMud, f.rdbInstMud2}, {skManu, f.rdbManu2}, {skCanc, f.rdbCanc2}},
-        EditsOf({{bfTecnico, f.edtTecnico2},   {bfMatRet, f.edtMatRet2},
-                 {bfMatUtil, f.edtMatUtil2},   {bfPAC, f.edtPAC2},
-                 {bfPorta, f.edtPorta2},       {bfLatitude, f.edtLatitude2},
-                 {bfLongitude, f.edtLongitude2}, {bfDown1, f.edtDown3},
-                 {bfUp1, f.edtUp3},            {bfDown2, f.edtDown4},
-                 {bfUp2, f.edtUp4},            {bfMedia, f.edtMedia2},
-                 {bfObs, f.edtObs2}}),
-        f.memBaixa2,
-        f.btnBaixa2,
-        f.btnLimparCampos2,
-    };
-    pages[tabRADIO] = {
-        tabRADIO,
-        {{skInstMud, f.rdbInstMud3}, {skManu, f.rdbManu3}, {skCanc, f.rdbCanc3}},
-        EditsOf({{bfTecnico, f.edtTecnico3},   {bfMatRet, f.edtMatRet3},
-                 {bfMatUtil, f.edtMatUtil3},   {bfSinal, f.edtSinal},
-                 {bfCCQ, f.edtCCQ},            {bfLatitude, f.edtLatitude3},
-                 {bfLongitude, f.edtLongitude3}, {bfDown1, f.edtDown5},
-                 {bfUp1, f.edtUp5},            {bfDown2, f.edtDown6},
-                 {bfUp2, f.edtUp6},            {bfMedia, f.edtMedia3},
-                 {bfObs, f.edtObs3}}),
-        f.memBaixa3,
-        f.btnBaixa3,
-        f.edtLimparCampos3,
-    };
-
-    for (const ServicePage& page : pages) {
-        // A form that lost an edit would otherwise fail at the first click
-        // on a null pointer.
-        if (const QString missing = FieldWithoutEdit(page.tab, page.edits); !missing.isEmpty())
-            qFatal("The form has no edit for the field %s of the %s page", qUtf8Printable(missing),
-                   kPageNames[page.tab]);
-        if (!KindsAreTheTabs(page.tab, page.kinds))
-            qFatal("The %s page's kind buttons are not the kinds its tab offers", kPageNames[page.tab]);
-        Connect(page);
-    }
-    pastedLineFilter = new TPastedLineFilter(this);
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        edit->setValidator(pastedLineFilter);
-    connect(f.btnTrocar, &QPushButton::clicked, this, &TfrmMain::btnTrocarClick);
-}
-
-TfrmMain::~TfrmMain() = default;
-
-// Connected after setupUi, so the buttons checked by the form do not fire.
-void TfrmMain::Connect(const ServicePage& page)
-{
-    for (const TPageKind& kind : page.kinds) {
-        connect(kind.button, &QRadioButton::toggled, this, [this, &page, kind = kind.kind](bool on) {
-            if (on)
-                ApplyKind(page, kind);
-        });
-    }
-    connect(page.baixa, &QPushButton::clicked, this, [this, &page] { ComposeClosingText(page); });
-    connect(page.limpar, &QPushButton::clicked, this, [this, &page] { ConfirmAndClear(page); });
-}
-
-void TfrmMain::ApplyKind(const ServicePage& page, TServiceKind kind)
+void ApplyKind(const TServicePage& page, TServiceKind kind)
 {
     const std::vector<TFieldRule> rules = ApplyServiceKind(page.tab, kind);
     for (const TFieldRule& rule : rules)
@@ -138,7 +75,7 @@ void TfrmMain::ApplyKind(const ServicePage& page, TServiceKind kind)
     }
 }
 
-void TfrmMain::ComposeClosingText(const ServicePage& page)
+void ComposeClosingText(const TServicePage& page)
 {
     TServiceKind kind = skInstMud;
     for (const TPageKind& k : page.kinds) {
@@ -163,7 +100,91 @@ void TfrmMain::ComposeClosingText(const ServicePage& page)
     page.box->moveCursor(QTextCursor::Start);
 }
 
-void TfrmMain::ConfirmAndClear(const ServicePage& page)
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TfrmMain>()), pages(std::make_unique<TServicePages>())
+{
+    ui->setupUi(this);
+    Ui::TfrmMain& f = *ui;
+    std::array<TServicePage, kServiceTabCount>& byTab = pages->byTab;
+
+    byTab[tabFTTH] = {
+        tabFTTH,
+        {{skInstMud, f.rdbInstMud}, {skManu, f.rdbManu}},
+        EditsOf({{bfTecnico, f.edtTecnico},     {bfMatRet, f.edtMatRet},
+                 {bfMatUtil, f.edtMatUtil},     {bfPAC, f.edtPAC},
+                 {bfPorta, f.edtPorta},         {bfLuzPoste, f.edtLuzPoste},
+                 {bfLuzInterna, f.edtLuzInterna}, {bfLuzSistema, f.edtLuzSistema},
+                 {bfLatitude, f.edtLatitude},   {bfLongitude, f.edtLongitude},
+                 {bfDown1, f.edtDown1},         {bfUp1, f.edtUp1},
+                 {bfDown2, f.edtDown2},         {bfUp2, f.edtUp2},
+                 {bfMedia, f.edtMedia},         {bfObs, f.edtObs}}),
+        f.memBaixa,
+        f.btnBaixa,
+        f.btnLimparCampos,
+    };
+    byTab[tabPAC] = {
+        tabPAC,
+        {{skInstMud, f.rdbInstMud2}, {skManu, f.rdbManu2}, {skCanc, f.rdbCanc2}},
+        EditsOf({{bfTecnico, f.edtTecnico2},   {bfMatRet, f.edtMatRet2},
+                 {bfMatUtil, f.edtMatUtil2},   {bfPAC, f.edtPAC2},
+                 {bfPorta, f.edtPorta2},       {bfLatitude, f.edtLatitude2},
+                 {bfLongitude, f.edtLongitude2}, {bfDown1, f.edtDown3},
+                 {bfUp1, f.edtUp3},            {bfDown2, f.edtDown4},
+                 {bfUp2, f.edtUp4},            {bfMedia, f.edtMedia2},
+                 {bfObs, f.edtObs2}}),
+        f.memBaixa2,
+        f.btnBaixa2,
+        f.btnLimparCampos2,
+    };
+    byTab[tabRADIO] = {
+        tabRADIO,
+        {{skInstMud, f.rdbInstMud3}, {skManu, f.rdbManu3}, {skCanc, f.rdbCanc3}},
+        EditsOf({{bfTecnico, f.edtTecnico3},   {bfMatRet, f.edtMatRet3},
+                 {bfMatUtil, f.edtMatUtil3},   {bfSinal, f.edtSinal},
+                 {bfCCQ, f.edtCCQ},            {bfLatitude, f.edtLatitude3},
+                 {bfLongitude, f.edtLongitude3}, {bfDown1, f.edtDown5},
+                 {bfUp1, f.edtUp5},            {bfDown2, f.edtDown6},
+                 {bfUp2, f.edtUp6},            {bfMedia, f.edtMedia3},
+                 {bfObs, f.edtObs3}}),
+        f.memBaixa3,
+        f.btnBaixa3,
+        f.edtLimparCampos3,
+    };
+
+    for (const TServicePage& page : byTab) {
+        // A form that lost an edit would otherwise fail at the first click
+        // on a null pointer.
+        if (const QString missing = FieldWithoutEdit(page.tab, page.edits); !missing.isEmpty())
+            qFatal("The form has no edit for the field %s of the %s page", qUtf8Printable(missing),
+                   kPageNames[page.tab]);
+        if (!KindsAreTheTabs(page.tab, page.kinds))
+            qFatal("The %s page's kind buttons are not the kinds its tab offers", kPageNames[page.tab]);
+        Connect(page);
+    }
+    pastedLineFilter = new TPastedLineFilter(this);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setValidator(pastedLineFilter);
+    connect(f.btnTrocar, &QPushButton::clicked, this, &TfrmMain::btnTrocarClick);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+// Connected after setupUi, so the buttons checked by the form do not fire.
+void TfrmMain::Connect(const TServicePage& page)
+{
+    for (const TPageKind& kind : page.kinds) {
+        connect(kind.button, &QRadioButton::toggled, this, [&page, kind = kind.kind](bool on) {
+            if (on)
+                ApplyKind(page, kind);
+        });
+    }
+    connect(page.baixa, &QPushButton::clicked, this, [&page] { ComposeClosingText(page); });
+    connect(page.limpar, &QPushButton::clicked, this, [this, &page] { ConfirmAndClear(page); });
+}
+
+void TfrmMain::ConfirmAndClear(const TServicePage& page)
 {
     QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("Limpar todos os campos?"),
                          QMessageBox::Yes | QMessageBox::Cancel, this);

@@ -3,18 +3,13 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
-#include <vector>
 
-#include "baixa.h"
-#include "fields.h"
-#include "PageEdits.h"
-#include "PageKinds.h"
-
-class QPlainTextEdit;
-class QPushButton;
 class TPastedLineFilter;
+// The service-order pages' controls, Main.cpp's: what tells one page from
+// another, everything else being shared by the three.
+struct TServicePage;
+struct TServicePages;
 
 namespace Ui {
 class TfrmMain;
@@ -28,24 +23,11 @@ public:
     ~TfrmMain() override;
 
 private:
-    // What tells one service-order page from another: everything else is
-    // shared by the three.
-    struct ServicePage {
-        quintaro::TServiceTab tab;
-        TPageKinds kinds;
-        TPageEdits edits;
-        QPlainTextEdit* box;
-        QPushButton* baixa;
-        QPushButton* limpar;
-    };
-
-    void Connect(const ServicePage& page);
-    void ApplyKind(const ServicePage& page, quintaro::TServiceKind kind);
-    void ComposeClosingText(const ServicePage& page);
-    void ConfirmAndClear(const ServicePage& page);
+    void Connect(const TServicePage& page);
+    void ConfirmAndClear(const TServicePage& page);
     void btnTrocarClick();
 
     std::unique_ptr<Ui::TfrmMain> ui;
-    std::array<ServicePage, quintaro::kServiceTabCount> pages;  // indexed by TServiceTab
+    std::unique_ptr<TServicePages> pages;
     TPastedLineFilter* pastedLineFilter;  // shared by every field; a child, so it goes after them
 };

@@ -3,31 +3,85 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
+#include <algorithm>
+#include <optional>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 using namespace quintaro;
 
-TEST(RepeatsLineMinus, OnlyWhereTheLineWritesAMinusRightBeforeTheValue)
+TEST(RepeatedFixedTexts, WhereTheValueRepeatsTheFixedTextRightBeforeOrAfterIt)
 {
-    const std::vector<std::tuple<TBaixaField, std::u16string_view, bool>> cases = {
-        {bfLuzPoste, u"-18,5", true},
-        {bfLuzInterna, u"\u221219", true},  // the typographic minus sign
-        {bfLuzSistema, u"-", true},
-        {bfLuzPoste, u"18,5", false},
-        {bfLuzPoste, u"", false},
-        {bfLuzPoste, u" -18", false},       // the line shows it as typed: not a doubled sign
-        {bfLuzPoste, u"18-5", false},
-        {bfLuzPoste, u"\u201318", false},   // an en dash is not a minus
-        {bfSinal, u"-60", false},           // its line writes no sign
-        {bfLatitude, u"-22.9", false},      // its line's text ends in "."
-        {bfTecnico, u"-x", false},
-        {bfObs, u"-", false},
+    struct Case {
+        TBaixaField field;
+        std::u16string_view text;
+        std::u16string_view before;  // the fixed texts repeated; neither: no note
+        std::u16string_view after;
+        std::u16string_view line;
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto& [field, text, repeats] = cases[i];
-        EXPECT_EQ(RepeatsLineMinus(field, text), repeats) << "case " << i;
+    const std::vector<Case> cases = {
+        // A whole coordinate, as a map app copies it.
+        {bfLatitude, u"-22.907120", u"-22.", {}, u"Latitude: -22.-22.907120"},
+        {bfLongitude, u"-47.060500", u"-47.", {}, u"Longitude: -47.-47.060500"},
+        {bfLatitude, u"-22,907120", u"-22.", {}, u"Latitude: -22.-22,907120"},     // a decimal comma
+        {bfLatitude, u"\u221222.9", u"-22.", {}, u"Latitude: -22.\u221222.9"},     // the typographic minus
+        {bfLatitude, u"-22.", u"-22.", {}, u"Latitude: -22.-22."},
+        {bfLatitude, u"907120", {}, {}, {}},
+        {bfLatitude, u"-22", {}, {}, {}},                                           // not the whole fixed text
+        {bfLatitude, u"-47.060500", {}, {}, {}},                                    // the other coordinate's
+        {bfLongitude, u"-22.907120", {}, {}, {}},
+        // A light level with its minus or its unit, or both.
+        {bfLuzPoste, u"-18,5", u"-", {}, u"Luz Poste: --18,5 dBm"},
+        {bfLuzInterna, u"\u221219", u"-", {}, u"Luz Interna: -\u221219 dBm"},
+        {bfLuzSistema, u" -18", u"-", {}, u"Luz Sistema: - -18 dBm"},             // blanks between do not count
+        {bfLuzPoste, u"18,5 dBm", {}, u"dBm", u"Luz Poste: -18,5 dBm dBm"},
+        {bfLuzPoste, u"18,5dbm ", {}, u"dBm", u"Luz Poste: -18,5dbm  dBm"},        // any case, blanks after
+        {bfLuzPoste, u"-18,5 DBM", u"-", u"dBm", u"Luz Poste: --18,5 DBM dBm"},
+        {bfLuzPoste, u"18,5", {}, {}, {}},
+        {bfLuzPoste, u"18-5", {}, {}, {}},
+        {bfLuzPoste, u"\u201318", {}, {}, {}},                                      // an en dash is not a minus
+        {bfLuzPoste, u"18,5 dB", {}, {}, {}},
+        {bfLuzPoste, u"", {}, {}, {}},
+        // Units after the value.
+        {bfDown1, u"300 Mb", {}, u"Mb", u"Download 1: 300 Mb Mb"},
+        {bfUp2, u"50MB", {}, u"Mb", u"Upload 2: 50MB Mb"},
+        {bfDown1, u"300 Mbps", {}, {}, {}},
+        {bfMedia, u"12 ms", {}, u"MS", u"Média: 12 ms MS"},
+        {bfCCQ, u"95%", {}, u"%", u"CCQ: 95% %"},
+        {bfSinal, u"-60 dBm", {}, u"dBm", u"Sinal: -60 dBm dBm"},
+        {bfSinal, u"-60", {}, {}, {}},                                              // its line writes no sign
+        {bfDown1, u"Mb", {}, u"Mb", u"Download 1: Mb Mb"},
+        // Lines with no fixed text around the value.
+        {bfTecnico, u"-x dBm", {}, {}, {}},
+        {bfObs, u"-22.9 Mb", {}, {}, {}},
+        {bfPorta, u"-", {}, {}, {}},
+        {TBaixaField(kBaixaFieldCount), u"-", {}, {}, {}},                         // no field at all
+    };
+    for (const Case& c : cases) {
+        const std::optional<TRepeatedFixedTexts> found = RepeatedFixedTexts(c.field, c.text);
+        const std::u16string_view shown = c.text;
+        SCOPED_TRACE(::testing::Message() << "field " << int(c.field) << ", " << shown.size() << " units");
+        if (c.before.empty() && c.after.empty()) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->Before, c.before);
+        EXPECT_EQ(found->After, c.after);
+        EXPECT_EQ(found->Line, c.line);
+    }
+}
+
+// The line the note shows is the one the closing text writes.
+TEST(RepeatedFixedTexts, TheLineIsTheClosingTextsLine)
+{
+    TBaixaFields fields;
+    fields.LuzPoste = u"-18,5 dBm";
+    fields.Latitude = u"-22.9";
+    const std::vector<Text> lines = ComposeBaixa(tabFTTH, skInstMud, fields);
+    for (TBaixaField field : {bfLuzPoste, bfLatitude}) {
+        const std::optional<TRepeatedFixedTexts> found = RepeatedFixedTexts(field, FieldText(fields, field));
+        ASSERT_TRUE(found) << int(field);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), found->Line), lines.end()) << int(field);
     }
 }

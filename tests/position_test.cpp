@@ -71,4 +71,7 @@ TEST(FieldAffixes, TheLinesFixedTextsAroundTheValue)
     EXPECT_EQ(FieldAffixes(bfCCQ).After, u" %");
     EXPECT_EQ(FieldAffixes(bfTecnico).Before, u"");
     EXPECT_EQ(FieldAffixes(bfTecnico).After, u"");
+    // A number that is no field has no line.
+    EXPECT_EQ(FieldAffixes(TBaixaField(kBaixaFieldCount)).Before, u"");
+    EXPECT_EQ(FieldAffixes(TBaixaField(kBaixaFieldCount)).After, u"");
 }

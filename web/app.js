@@ -1,8 +1,10 @@
 // The page's controls, wired to the form logic. Every decision (the closing
 // lines, the fields of a tab, what a kind disables and empties, what
 // "Limpar Campos" empties, the MAC rewriting, what a paste or a code read
-// keeps, what is a MAC, each line's fixed texts) is the
+// keeps, what is a MAC, a value that repeats its line's fixed texts) is the
 // logic's; this script reads the controls, asks, and writes the answer back.
+// The pages' fields, kinds and fixed texts are the logic's too, stamped into
+// the page (web/tools/service-pages.mjs).
 import { loadLogic, TextTooLongError } from './logic.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { openScanner } from './scanner.js';
@@ -80,50 +82,31 @@ function applyKind(page) {
         button.disabled = scannedInput(button).disabled;
 }
 
-// Each field shows, inside its box, the fixed texts its closing line puts
-// around the value ("-" and " dBm" of the light levels), so that nobody
-// types them a second time; the value is still used exactly as typed.
-function showFixedTexts(page) {
-    for (const field of logic.tabFields(tabOf(page))) {
-        const { before, after } = logic.fieldAffixes(field);
-        if (before === '' && after === '')
-            continue;
-        const input = fieldInput(page, field);
-        const box = document.createElement('div');
-        box.className = 'affixed';
-        input.replaceWith(box);
-        const affix = (text, side) => {
-            const span = document.createElement('span');
-            span.className = `affix ${side}`;
-            span.id = `${input.id}-${side}`;
-            span.textContent = text;
-            return span;
-        };
-        const parts = [before && affix(before, 'before'), input, after && affix(after, 'after')].filter(Boolean);
-        box.append(...parts);
-        const note = document.createElement('p');
-        note.className = 'field-note';
-        note.id = `${input.id}-note`;
-        box.after(note);
-        input.setAttribute('aria-describedby', parts.filter(part => part !== input).map(part => part.id).concat(note.id).join(' '));
-    }
-}
-
-// A minus typed where the line already writes one would come out doubled.
+// A field whose box shows fixed texts (the page is stamped with them, from
+// the logic) has a note under it, which says when the value repeats one of
+// them and how its line will then read; the value is still used as typed.
 // A text too long for the logic gets no note, and the page, its start
 // included, goes on.
 function followFieldNote(input) {
     const note = document.getElementById(`${input.id}-note`);
     if (!note)
         return;
+    let repeated;
     try {
-        note.textContent = logic.repeatsLineMinus(input.dataset.field, input.value) ? 'O texto já traz o sinal de menos.' : '';
+        repeated = logic.repeatedFixedTexts(input.dataset.field, input.value);
     } catch (error) {
         if (!(error instanceof TextTooLongError))
             throw error;
         note.textContent = '';
         status.textContent = 'Texto longo demais.';
+        return;
     }
+    if (repeated === null) {
+        note.textContent = '';
+        return;
+    }
+    const texts = [repeated.before, repeated.after].filter(text => text !== '').map(text => `"${text}"`);
+    note.textContent = `O texto já traz ${texts.join(' e ')}: a linha fica "${repeated.line}"`;
 }
 
 function followFieldNotes(page) {
@@ -167,6 +150,7 @@ function stopWaitingForPosition(page, message) {
 
 const NO_ACCESS = 'Sem acesso à localização. Digite as coordenadas.';
 const NOT_FOUND = 'Posição não encontrada. Tente de novo ou digite.';
+const OUTSIDE = `Posição fora de ${logic.fixedDegrees('Latitude')}/${logic.fixedDegrees('Longitude')}: digite as coordenadas.`;
 const PERMISSION_DENIED = 1;  // GeolocationPositionError's code
 // Above this the phone's own estimate is too rough to send unchecked.
 const ROUGH_METRES = 50;
@@ -189,7 +173,7 @@ function askForPosition(page) {
         const { latitude, longitude, accuracy } = position.coords;
         const digits = logic.positionDigits(latitude, longitude);
         if (!digits) {
-            stopWaitingForPosition(page, 'Posição fora de -22/-47: digite as coordenadas.');
+            stopWaitingForPosition(page, OUTSIDE);
             return;
         }
         const [latitudeInput, longitudeInput] = coordinateInputs(page);
@@ -395,7 +379,6 @@ for (const page of servicePages) {
     const copiedText = () => closingLines.get(page).map(line => `${line}\n`).join('');
     page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(copiedText()));
     page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(copiedText()));
-    showFixedTexts(page);
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))

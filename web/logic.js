@@ -53,6 +53,11 @@ export class Logic {
         // change of the page.
         this.tabFieldLists = new Map([...this.tabs.keys()].map(tab =>
             [tab, Object.freeze(this.#fieldList(this.api.quintaro_tab_fields(this.tabs.get(tab)), tab))]));
+        this.kindNames = new Map([...this.kinds].map(([name, value]) => [value, name]));
+        this.tabKindLists = new Map([...this.tabs.keys()].map(tab => {
+            const count = this.#answer(this.api.quintaro_tab_kinds(this.tabs.get(tab)), tab);
+            return [tab, Object.freeze([...this.#values(count)].map(value => this.kindNames.get(value)))];
+        }));
         this.fieldAffixList = new Map([...this.fields].map(([name, value]) => {
             const [before, after] = this.#texts(this.api.quintaro_field_affixes(value));
             return [name, Object.freeze({ before, after })];
@@ -84,6 +89,12 @@ export class Logic {
         return this.tabFieldLists.get(tab);
     }
 
+    // The kinds of order `tab` offers, by name, in the forms' order.
+    tabKinds(tab) {
+        this.#tab(tab);
+        return this.tabKindLists.get(tab);
+    }
+
     // What selecting `kind` does to each field of `tab`.
     applyServiceKind(tab, kind) {
         const count = this.#answer(this.#guarded(() => this.api.quintaro_apply_service_kind(this.#tab(tab), this.#kind(kind))), tab, kind);
@@ -107,13 +118,24 @@ export class Logic {
         return this.fieldAffixList.get(field);
     }
 
-    // Whether `text` in `field` begins with a minus sign that its line
-    // already writes.
-    repeatsLineMinus(field, text) {
+    // The degrees a coordinate's line fixes, as the page writes them: '-22'
+    // for Latitude, whose line writes "-22." before the digits.
+    fixedDegrees(field) {
+        return this.fieldAffixes(field).before.replace(/\.$/, '');
+    }
+
+    // Where `text` in `field` repeats a fixed text its line writes around
+    // the value: { before: '-22.', after: '', line: 'Latitude: -22.-22.9' },
+    // or null.
+    repeatedFixedTexts(field, text) {
         const value = this.#field(field);
         return this.#guarded(() => {
             this.#writeInput(text);
-            return this.api.quintaro_repeats_line_minus(value) === 1;
+            const count = this.api.quintaro_repeated_fixed_texts(value);
+            if (count === 0)
+                return null;
+            const [before, after, line] = this.#texts(count);
+            return { before, after, line };
         });
     }
 

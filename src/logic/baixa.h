@@ -1,7 +1,6 @@
 // The closing text ("baixa") of a finished service order.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,27 +18,11 @@ inline constexpr int kServiceTabCount = tabRADIO + 1;
 enum TServiceKind : std::uint8_t { skInstMud, skManu, skCanc };
 inline constexpr int kServiceKindCount = skCanc + 1;
 
-namespace detail {
-inline constexpr TServiceKind kEveryKind[] = {skInstMud, skManu, skCanc};
-}  // namespace detail
-
 // The kinds of order `tab` offers, in the forms' order: the FTTH tab offers
 // no skCanc. None for a tab that is none of the values.
-constexpr std::span<const TServiceKind> TabKinds(TServiceTab tab)
-{
-    switch (tab) {
-    case tabFTTH: return std::span(detail::kEveryKind).first(2);
-    case tabPAC:
-    case tabRADIO: return detail::kEveryKind;
-    }
-    return {};
-}
+std::span<const TServiceKind> TabKinds(TServiceTab tab);
 
-constexpr bool TabOffers(TServiceTab tab, TServiceKind kind)
-{
-    const std::span<const TServiceKind> kinds = TabKinds(tab);
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
+bool TabOffers(TServiceTab tab, TServiceKind kind);
 
 // The free texts of one service-order tab, each used exactly as typed.
 // A tab never reads the fields it does not carry.

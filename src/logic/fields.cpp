@@ -1,5 +1,5 @@
 #include "fields.h"
-#include "page_aids.h"
+#include "tabs.h"
 
 #include <iterator>
 
@@ -36,11 +36,14 @@ Text& FieldText(TBaixaFields& fields, TBaixaField field)
     return fields.*kMembers[field];
 }
 
-bool RepeatsLineMinus(TBaixaField field, std::u16string_view text)
+std::span<const TBaixaField> TabFields(TServiceTab tab)
 {
-    const auto isMinus = [](char16_t c) { return c == u'-' || c == u'\u2212'; };
-    const std::u16string_view before = FieldAffixes(field).Before;
-    return !before.empty() && isMinus(before.back()) && !text.empty() && isMinus(text.front());
+    return detail::FieldsOf(tab);
+}
+
+bool TabCarries(TServiceTab tab, TBaixaField field)
+{
+    return detail::Carries(tab, field);
 }
 
 std::u16string_view FieldName(TBaixaField field)

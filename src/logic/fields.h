@@ -2,7 +2,6 @@
 // by its identifier.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -39,37 +38,10 @@ inline constexpr int kBaixaFieldCount = bfObs + 1;
 // would otherwise be left out of every table sized by the count.
 static_assert(sizeof(TBaixaFields) == kBaixaFieldCount * sizeof(Text), "bfObs is the last field");
 
-namespace detail {
-inline constexpr TBaixaField kFTTHFields[] = {
-    bfTecnico,  bfMatRet,    bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
-    bfLatitude, bfLongitude, bfDown1,   bfUp1, bfDown2, bfUp2,      bfMedia,      bfObs,
-};
-inline constexpr TBaixaField kPACFields[] = {
-    bfTecnico, bfMatRet, bfMatUtil, bfPAC,   bfPorta, bfLatitude, bfLongitude,
-    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
-};
-inline constexpr TBaixaField kRADIOFields[] = {
-    bfTecnico, bfMatRet, bfMatUtil, bfSinal, bfCCQ,   bfLatitude, bfLongitude,
-    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
-};
-}  // namespace detail
-
 // The fields that `tab` carries, in the order of TBaixaField.
-constexpr std::span<const TBaixaField> TabFields(TServiceTab tab)
-{
-    switch (tab) {
-    case tabFTTH: return detail::kFTTHFields;
-    case tabPAC: return detail::kPACFields;
-    case tabRADIO: return detail::kRADIOFields;
-    }
-    return {};
-}
+std::span<const TBaixaField> TabFields(TServiceTab tab);
 
-constexpr bool TabCarries(TServiceTab tab, TBaixaField field)
-{
-    const std::span<const TBaixaField> fields = TabFields(tab);
-    return std::find(fields.begin(), fields.end(), field) != fields.end();
-}
+bool TabCarries(TServiceTab tab, TBaixaField field);
 
 const Text& FieldText(const TBaixaFields& fields, TBaixaField field);
 Text& FieldText(TBaixaFields& fields, TBaixaField field);

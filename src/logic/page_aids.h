@@ -1,6 +1,6 @@
 // What the phone's page offers beside its fields and the desktop window does
-// not: each field's fixed texts shown inside its box, a note on a minus sign
-// that the line already writes, and the MAC in a code read off a label.
+// not: each field's fixed texts shown inside its box, a note on a fixed text
+// typed a second time, and the MAC in a code read off a label.
 // (position.h, a position as the coordinates' digits, is the page's too.)
 #pragma once
 
@@ -22,10 +22,24 @@ struct TFieldAffixes {
 };
 TFieldAffixes FieldAffixes(TBaixaField field);
 
-// Whether `text` begins with a minus sign ("-" or "\u2212") where the field's
-// line already writes one right before the value, as the light fields' do:
-// "-18,5" there gives "Luz Poste: --18,5 dBm". The text is still used as typed.
-bool RepeatsLineMinus(TBaixaField field, std::u16string_view text);
+// The fixed texts that a value repeats, without their blanks ("-22.",
+// "dBm"; empty for a side it does not repeat), and the line as it will read,
+// the value still used exactly as typed ("Latitude: -22.-22.907120").
+struct TRepeatedFixedTexts {
+    std::u16string_view Before;
+    std::u16string_view After;
+    Text Line;
+};
+
+// Where `text`, typed into `field`, begins with the fixed text its line
+// writes right before the value, or ends with the one right after it:
+// "-22.907120" in Latitude, "18,5 dBm" in a light level, "300 Mb" in a
+// speed. Blanks between the value and the fixed text do not count, nor
+// the case of letters, and the typographic minus ("\u2212") and a decimal
+// comma are taken for "-" and ".", as a technician may type them. None
+// where the value repeats neither, and for a field whose line has no fixed
+// texts.
+std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u16string_view text);
 
 // The MAC a code read off a label holds, in the notation MAC ANM takes
 // ("00-1A-2B-3C-4D-5E", upper case): 12 hexadecimal digits, bare as labels

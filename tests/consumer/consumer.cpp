@@ -11,6 +11,10 @@
 #if __has_include("Main.h") || __has_include("logic/baixa.h")
 #error "linking quintaro_logic put more than its headers on the include path"
 #endif
+// Nor the tables its own sources share.
+#if __has_include("rows.h") || __has_include("tabs.h")
+#error "linking quintaro_logic put its own tables on the include path"
+#endif
 
 int main()
 {

@@ -1,7 +1,8 @@
 // Each field shows inside its box the fixed texts its closing line writes
 // before and after the value, exactly those, for every field of every tab;
-// a light level typed with its own minus sign gets a note under it, and
-// is still written as typed. In the engine QUINTARO_ENGINE names.
+// a value that repeats one (a coordinate pasted whole, a unit typed again)
+// gets a note under it naming it and showing the line, and is still written
+// as typed. In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -50,31 +51,44 @@ for (const page of SERVICE_PAGES) {
     });
 }
 
-test(`${engineName}: a light level typed with a minus sign gets a note and is written as typed; others do not`, { timeout: 60_000 }, async () => {
+// [field's id, what is typed, the note]: the line the note shows is the one
+// Baixa writes.
+const NOTES = [
+    ['edtLatitude', '-22.907120', 'O texto já traz "-22.": a linha fica "Latitude: -22.-22.907120"'],
+    ['edtLuzPoste', '18,5 dBm', 'O texto já traz "dBm": a linha fica "Luz Poste: -18,5 dBm dBm"'],
+    ['edtLuzInterna', '\u221219 dBm', 'O texto já traz "-" e "dBm": a linha fica "Luz Interna: -\u221219 dBm dBm"'],
+    ['edtDown1', '300 Mb', 'O texto já traz "Mb": a linha fica "Download 1: 300 Mb Mb"'],
+    ['edtLuzSistema', '18,5', ''],
+    ['edtLongitude', '060500', ''],
+    ['edtUp1', '300', ''],
+];
+
+test(`${engineName}: a value that repeats its line's fixed text gets a note naming it and showing the line, and is written as typed; plain values get none`, { timeout: 60_000 }, async () => {
     const note = id => tab.evaluate(i => {
         const shown = document.getElementById(`${i}-note`);
         return shown && shown.getClientRects().length > 0 ? shown.textContent : '';
     }, id);
     await tab.click('#tab-pgFTTH');
-    await tab.type('#edtLuzPoste', '-18,5');
-    assert.equal(await note('edtLuzPoste'), 'O texto já traz o sinal de menos.');
-    await tab.type('#edtLuzInterna', '\u221219');
-    assert.equal(await note('edtLuzInterna'), 'O texto já traz o sinal de menos.');
-    await tab.type('#edtLuzSistema', '18,5');
-    assert.equal(await note('edtLuzSistema'), '');
+    await tab.click('#pgFTTH .kind:first-child');
+    for (const [id, text, expected] of NOTES) {
+        await tab.type(`#${id}`, text);
+        assert.equal(await note(id), expected, id);
+    }
     await tab.click('#btnBaixa');
     const lines = (await tab.value('#memBaixa')).split('\n');
-    assert.ok(lines.includes('Luz Poste: --18,5 dBm'), lines.join('\n'));
-    assert.ok(lines.includes('Luz Interna: -\u221219 dBm'), lines.join('\n'));
+    for (const [id, , expected] of NOTES.filter(([, , each]) => each !== ''))
+        assert.ok(lines.includes(expected.match(/a linha fica "(.*)"$/)[1]), `${id}: ${lines.join('\n')}`);
 
     // Restored with the text it follows; gone with it.
     await tab.reload();
-    assert.equal(await note('edtLuzPoste'), 'O texto já traz o sinal de menos.');
-    await tab.type('#edtLuzPoste', '18,5');
-    assert.equal(await note('edtLuzPoste'), '');
+    assert.equal(await note('edtLatitude'), NOTES[0][2]);
+    await tab.type('#edtLatitude', '907120');
+    assert.equal(await note('edtLatitude'), '');
 
     await tab.click('#tab-pgRADIO');
     await tab.type('#edtSinal', '-60');
-    assert.equal(await tab.evaluate(() => document.getElementById('edtSinal-note')?.textContent ?? ''), '');
+    assert.equal(await note('edtSinal'), '');
+    await tab.type('#edtSinal', '-60 dBm');
+    assert.equal(await note('edtSinal'), 'O texto já traz "dBm": a linha fica "Sinal: -60 dBm dBm"');
     assert.deepEqual(await tab.errors(), []);
 });

@@ -55,6 +55,7 @@ test('the C interface answers every tab and the kinds it offers, and 0 to any ot
     const badTabs = [-1, 3, 4, 255, INT_MAX, INT_MIN];
     for (const tab of badTabs) {
         assert.equal(exports.quintaro_tab_fields(tab), 0, `tab ${tab}`);
+        assert.equal(exports.quintaro_tab_kinds(tab), 0, `tab ${tab}`);
         assert.equal(exports.quintaro_clear_fields(tab), 0, `tab ${tab}`);
     }
     const badPairs = [
@@ -138,10 +139,18 @@ test('logic.js gives a position as the coordinates\' digits, or null outside the
         assert.equal(logic.positionDigits(latitude, longitude), null, `${latitude}, ${longitude}`);
 });
 
-// The MAC and minus rules are the logic's (their tables are in its own
-// tests); these are that they cross whole, and that a field the module lacks
-// is refused rather than read as another.
-test('logic.js gives a code\'s MAC, a field\'s fixed texts and a repeated minus as the module does', { timeout: 10_000 }, async () => {
+// The kinds each tab offers make the page's radios, in this order.
+test('logic.js gives the kinds each tab offers, in the forms\' order', { timeout: 10_000 }, async () => {
+    const logic = new Logic(fresh);
+    for (const [tab, kinds] of Object.entries(OFFERED))
+        assert.deepEqual(logic.tabKinds(tab), kinds, tab);
+    assert.throws(() => logic.tabKinds('tabRadio'), { name: 'RangeError', message: /"tabRadio"/ });
+});
+
+// The MAC and repeated fixed texts' rules are the logic's (their tables are
+// in its own tests); these are that they cross whole, and that a field the
+// module lacks is refused rather than read as another.
+test('logic.js gives a code\'s MAC, a field\'s fixed texts and the ones a value repeats as the module does', { timeout: 10_000 }, async () => {
     const exports = fresh();
     const logic = new Logic(() => exports);
     assert.equal(logic.macFromCode('001a2b3c4d5e', 'Code128'), '00-1A-2B-3C-4D-5E');
@@ -159,16 +168,19 @@ test('logic.js gives a code\'s MAC, a field\'s fixed texts and a repeated minus 
     assert.deepEqual(logic.fieldAffixes('LuzPoste'), { before: '-', after: ' dBm' });
     assert.deepEqual(logic.fieldAffixes('Latitude'), { before: '-22.', after: '' });
     assert.deepEqual(logic.fieldAffixes('Tecnico'), { before: '', after: '' });
-    assert.equal(logic.repeatsLineMinus('LuzInterna', '-18,5'), true);
-    assert.equal(logic.repeatsLineMinus('LuzInterna', '18,5'), false);
-    assert.equal(logic.repeatsLineMinus('Sinal', '-60'), false);
+    assert.equal(logic.fixedDegrees('Latitude'), '-22');
+    assert.equal(logic.fixedDegrees('Longitude'), '-47');
+    assert.deepEqual(logic.repeatedFixedTexts('LuzInterna', '-18,5 dBm'), { before: '-', after: 'dBm', line: 'Luz Interna: --18,5 dBm dBm' });
+    assert.deepEqual(logic.repeatedFixedTexts('Latitude', '-22.9\u2028'), { before: '-22.', after: '', line: 'Latitude: -22.-22.9\u2028' });
+    assert.equal(logic.repeatedFixedTexts('LuzInterna', '18,5'), null);
+    assert.equal(logic.repeatedFixedTexts('Sinal', '-60'), null);
 
     for (const field of [-1, 18, INT_MAX, INT_MIN]) {
         assert.equal(exports.quintaro_field_affixes(field), 0, `field ${field}`);
         exports.quintaro_input(1);
-        assert.equal(exports.quintaro_repeats_line_minus(field), 0, `field ${field}`);
+        assert.equal(exports.quintaro_repeated_fixed_texts(field), 0, `field ${field}`);
     }
-    for (const call of [() => logic.fieldAffixes('Luz'), () => logic.repeatsLineMinus('luzposte', '-1')])
+    for (const call of [() => logic.fieldAffixes('Luz'), () => logic.repeatedFixedTexts('luzposte', '-1')])
         assert.throws(call, { name: 'RangeError', message: /"(Luz|luzposte)"/ });
 });
 
@@ -182,7 +194,7 @@ const textCalls = [
     { name: 'pastedLine', call: (logic, length) => logic.pastedLine('a\n'.repeat(length / 2)) },
     { name: 'macFromCode', call: (logic, length) => logic.macFromCode(' '.repeat(length), 'Code128') },
     { name: 'printedCode', call: (logic, length) => logic.printedCode(' '.repeat(length), 'EAN13') },
-    { name: 'repeatsLineMinus', call: (logic, length) => logic.repeatsLineMinus('LuzPoste', '-'.repeat(length)) },
+    { name: 'repeatedFixedTexts', call: (logic, length) => logic.repeatedFixedTexts('LuzPoste', '-'.repeat(length)) },
     { name: 'composeBaixa', call: (logic, length) =>
         logic.composeBaixa('tabFTTH', 'skManu', { Tecnico: 'x'.repeat(length / 2), Obs: 'y'.repeat(length / 2) }) },
 ];

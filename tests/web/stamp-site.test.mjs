@@ -1,7 +1,8 @@
 // web/tools/stamp-site.mjs puts the page's modules into one inline script of
 // one scope: it must stop at any module it cannot inline soundly, naming the
 // file, rather than publish a page that breaks; and what it takes must run,
-// with the hashes of the inline style and script in the page's policy.
+// with the hashes of the inline style and script in the page's policy. The
+// service-order pages it makes hold what the logic says of each tab.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -12,32 +13,42 @@ import { after, before, test } from 'node:test';
 import vm from 'node:vm';
 
 import { root } from './harness.mjs';
+import { instantiateLogic } from '../../web/logic.js';
 
 const STAMP = path.join(root, 'web/tools/stamp-site.mjs');
+const WASM = path.join(root, 'build-web/wasm/quintaro.wasm');
 const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
 let scratch;
 
-before(() => { scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-stamp-')); });
+before(() => {
+    if (!fs.existsSync(WASM))
+        throw new Error(`no module in ${WASM}: run scripts/web-build.sh`);
+    scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-stamp-'));
+});
 after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
-// The smallest folder of files that the stamping takes, with `modules`.
-function stamp(name, modules) {
-    const files = path.join(scratch, name, 'files');
-    const site = path.join(scratch, name, 'site');
-    fs.mkdirSync(files, { recursive: true });
-    const page = `<!DOCTYPE html><html><head>
+const PAGE = `<!DOCTYPE html><html><head>
 <meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'">
 <meta name="quintaro-version" content="@VERSION@">
 <link rel="stylesheet" href="app.css">
 <script type="application/wasm" id="quintaro-wasm"></script>
 <script type="module" src="app.js"></script>
-</head><body></body></html>
+</head><body><main>
+    <!-- @SERVICE_PAGES@: made here -->
+</main></body></html>
 `;
+
+// The smallest folder of files that the stamping takes, with `modules`
+// (and any of those files in place of its own).
+function stamp(name, modules) {
+    const files = path.join(scratch, name, 'files');
+    const site = path.join(scratch, name, 'site');
+    fs.mkdirSync(files, { recursive: true });
     const fixed = {
-        'index.html': page,
+        'index.html': PAGE,
         'app.css': 'body { margin: 0; }\n',
         'sw.js': "const VERSION = 'development';\nconst FILES = {};\nconst READER_VERSION = 'development';\nconst READER_FILES = {};\n",
-        'quintaro.wasm': '\0asm\x01\0\0\0',
+        'quintaro.wasm': fs.readFileSync(WASM),
         'web-192.png': 'png',
         ...Object.fromEntries(READER.map(file => [file, `${file}\n`])),
     };
@@ -127,4 +138,38 @@ test('the stamping stops when a file of the code reader is missing, naming it', 
     assert.notEqual(run.status, 0, run.stdout);
     assert.match(run.stderr, /zxing_reader\.wasm is not in/);
     assert.equal(fs.existsSync(path.join(run.site, 'index.html')), false);
+});
+
+test('the stamping stops without the service pages\' marker, or with two', { timeout: 30_000 }, () => {
+    const marker = '    <!-- @SERVICE_PAGES@: made here -->\n';
+    for (const [name, page] of [['no-marker', PAGE.replace(marker, '')], ['two-markers', PAGE.replace(marker, marker + marker)]]) {
+        const run = stamp(name, { 'app.js': 'globalThis.result = 1;\n', 'index.html': page });
+        assert.notEqual(run.status, 0, run.stdout);
+        assert.match(run.stderr, /index\.html: expected "@SERVICE_PAGES@" once/);
+        assert.equal(fs.existsSync(path.join(run.site, 'index.html')), false);
+    }
+});
+
+// Each page's radios are the kinds its tab offers, in order, the first one
+// checked; its fields are the tab's, each showing its line's fixed texts, and
+// the coordinates' captions the degrees their lines fix.
+test('the service pages hold each tab\'s kinds, fields and fixed texts as the logic gives them', { timeout: 30_000 }, async () => {
+    const run = stamp('pages', { 'app.js': 'globalThis.result = 1;\n' });
+    assert.equal(run.status, 0, run.stderr);
+    const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
+    const logic = await instantiateLogic(fs.readFileSync(WASM));
+    const sections = [...page.matchAll(/<section id="(\w+)"[^>]* data-tab="(\w+)"[^>]*>([^]*?)<\/section>/g)];
+    assert.deepEqual(sections.map(([, , tab]) => tab), [...logic.tabs.keys()]);
+    for (const [, id, tab, markup] of sections) {
+        const radios = [...markup.matchAll(/<input type="radio"[^>]* value="(\w+)"( checked)?>/g)];
+        assert.deepEqual(radios.map(([, kind]) => kind), logic.tabKinds(tab), `${id}: kinds`);
+        assert.deepEqual(radios.map(([, , checked]) => Boolean(checked)), logic.tabKinds(tab).map((_, i) => i === 0), `${id}: checked`);
+        const fields = [...markup.matchAll(/<label for="(\w+)">([^<]*)<\/label>(?:<div class="with-button">)?(?:<div class="affixed">(?:<span class="affix before"[^>]*>([^<]*)<\/span>)?)?<input id="\1" data-field="(\w+)"[^>]*>(?:<span class="affix after"[^>]*>([^<]*)<\/span>)?/g)];
+        assert.deepEqual(fields.map(each => each[4]), logic.tabFields(tab), `${id}: fields`);
+        for (const [, , caption, before = '', field, after = ''] of fields) {
+            assert.deepEqual({ before, after }, logic.fieldAffixes(field), `${id}: ${field}`);
+            if (field === 'Latitude' || field === 'Longitude')
+                assert.equal(caption, `${field} (${logic.fixedDegrees(field)}):`, `${id}: ${field}`);
+        }
+    }
 });

@@ -1,7 +1,9 @@
 // Makes the published site from a folder of the app's files:
 //   node web/tools/stamp-site.mjs <files> <site> <version>
-// The page goes out as one file: its style sheet, its modules and the
-// logic's WebAssembly module (in base64) are put inside index.html, with
+// The service-order pages' markup is made from the logic's module
+// (service-pages.mjs). The page goes out as one file: its style sheet, its
+// modules and the logic's WebAssembly module (in base64) are put inside
+// index.html, with
 // the hashes of the inline style and script in its Content-Security-Policy,
 // so that a first visit needs one request before the page works instead of
 // two in a row. The version goes into the page, and the service worker gets
@@ -11,6 +13,9 @@
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+
+import { instantiateLogic } from '../logic.js';
+import { servicePages } from './service-pages.mjs';
 
 const [source, site, version] = process.argv.slice(2);
 if (!version) {
@@ -117,12 +122,19 @@ for (const name of READER.filter(name => !fs.existsSync(path.join(source, name))
 const style = `\n${forbidClosing(read('app.css'), 'style', 'app.css')}`;
 const { script: modules, inlined } = oneScript('app.js');
 const script = `\n${forbidClosing(modules, 'script', 'the modules')}`;
-const wasm = fs.readFileSync(path.join(source, 'quintaro.wasm')).toString('base64');
+const module = fs.readFileSync(path.join(source, 'quintaro.wasm'));
+const wasm = module.toString('base64');
+const logic = await instantiateLogic(module);
 
 let page = read('index.html');
 if (!page.includes('@VERSION@'))
     throw new Error('index.html: expected "@VERSION@"');
 page = page.replaceAll('@VERSION@', version);
+// The service-order pages in place of the marker's line, at its indent.
+const PAGES_MARKER = /^( *)<!-- @SERVICE_PAGES@.*-->\n/m;
+if (page.split('@SERVICE_PAGES@').length !== 2 || !PAGES_MARKER.test(page))
+    throw new Error('index.html: expected "@SERVICE_PAGES@" once, in a comment on a line of its own');
+page = page.replace(PAGES_MARKER, (_, indent) => `${servicePages(logic, indent.length)}\n`);
 page = replaceOnce(page, "script-src 'self'", `script-src '${hash(script)}'`, 'index.html');
 page = replaceOnce(page, "style-src 'self'", `style-src '${hash(style)}'`, 'index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="app.css">', `<style>${style}</style>`, 'index.html');

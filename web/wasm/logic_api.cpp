@@ -195,6 +195,15 @@ std::uint32_t quintaro_tab_fields(std::int32_t tab)
     return static_cast<std::uint32_t>(outputValues.size());
 }
 
+std::uint32_t quintaro_tab_kinds(std::int32_t tab)
+{
+    ClearOutput();
+    const std::optional<TServiceTab> serviceTab = Tab(tab);
+    if (serviceTab)
+        outputValues.assign(TabKinds(*serviceTab).begin(), TabKinds(*serviceTab).end());
+    return static_cast<std::uint32_t>(outputValues.size());
+}
+
 std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind)
 {
     ClearOutput();
@@ -251,10 +260,17 @@ std::uint32_t quintaro_field_affixes(std::int32_t field)
     return 2;
 }
 
-std::uint32_t quintaro_repeats_line_minus(std::int32_t field)
+std::uint32_t quintaro_repeated_fixed_texts(std::int32_t field)
 {
     const std::optional<TBaixaField> baixaField = Field(field);
-    return baixaField && RepeatsLineMinus(*baixaField, input) ? 1 : 0;
+    const std::optional<TRepeatedFixedTexts> repeated = baixaField ? RepeatedFixedTexts(*baixaField, input) : std::nullopt;
+    if (!repeated) {
+        SetOutputTexts({});
+        return 0;
+    }
+    const Text texts[] = {Text(repeated->Before), Text(repeated->After), repeated->Line};
+    SetOutputTexts(texts);
+    return 3;
 }
 
 std::uint32_t quintaro_position_digits(double latitude, double longitude)

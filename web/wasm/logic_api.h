@@ -54,6 +54,10 @@ QUINTARO_EXPORT(quintaro_compose_baixa) std::uint32_t quintaro_compose_baixa(std
 // The fields `tab` carries as output values; returns how many.
 QUINTARO_EXPORT(quintaro_tab_fields) std::uint32_t quintaro_tab_fields(std::int32_t tab);
 
+// The kinds `tab` offers as output values, in the forms' order; returns how
+// many.
+QUINTARO_EXPORT(quintaro_tab_kinds) std::uint32_t quintaro_tab_kinds(std::int32_t tab);
+
 // One rule per field as three output values: field, enabled, clear; returns
 // how many rules.
 QUINTARO_EXPORT(quintaro_apply_service_kind) std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind);
@@ -82,9 +86,12 @@ QUINTARO_EXPORT(quintaro_mac_from_code) std::uint32_t quintaro_mac_from_code(std
 // value, as two output texts; returns 2, or 0 for a field that does not exist.
 QUINTARO_EXPORT(quintaro_field_affixes) std::uint32_t quintaro_field_affixes(std::int32_t field);
 
-// 1 where the whole input, typed into `field`, begins with a minus sign its
-// line already writes; 0 where not, and for a field that does not exist.
-QUINTARO_EXPORT(quintaro_repeats_line_minus) std::uint32_t quintaro_repeats_line_minus(std::int32_t field);
+// Where the whole input, typed into `field`, repeats a fixed text its line
+// writes around the value: the fixed text before the value that it repeats,
+// the one after (either empty where it does not repeat it), and the line as
+// it will read, as three output texts; returns 3, or 0 where it repeats
+// neither and for a field that does not exist.
+QUINTARO_EXPORT(quintaro_repeated_fixed_texts) std::uint32_t quintaro_repeated_fixed_texts(std::int32_t field);
 
 // The digits of Latitude and Longitude for a position, as two output texts;
 // returns 2, or 0 for a position outside the coordinates' fixed degrees.
