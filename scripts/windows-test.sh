@@ -18,7 +18,7 @@ set -euo pipefail
 self=$(realpath "$0")  # its own path, still right after the cd
 cd "$(dirname "$self")/.."
 . scripts/lib/wine.sh
-under_xvfb 1280x1024x24 "unzip strace" "$self" "$@"
+under_xvfb 1280x1024x24 "unzip strace imagemagick" "$self" "$@"
 
 scripts/windows-build.sh
 version=$(<build-windows/release/version)
@@ -74,6 +74,11 @@ tests/windows/wine-run-test.sh
 
 echo "== test suites and packages under Wine (ctest -L wine)"
 fresh_prefix "$scratch/suites"
+# The suites open and close hundreds of windows; with no window manager to
+# wait for, each close takes milliseconds, not 2 s.
+no_window_manager
+reg_value 'HKCU\Software\Wine\X11 Driver' Managed
+[ "$reg_data" = N ] || fail "Wine did not take the setting for no window manager (Managed: ${reg_data:-none})"
 # A suite that Wine did not start is run once more by ctest's runner
 # (tests/windows/wine-run.sh), which names it here; one that started and
 # failed fails. Every suite has run natively already; here they show the

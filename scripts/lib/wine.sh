@@ -67,6 +67,15 @@ fresh_prefix() {
     return 1
 }
 
+# Tells Wine, in the prefix in use, that no window manager runs, as on
+# Xvfb: Wine otherwise waits some 2 s for a manager's answer at every window
+# that closes. Its windows are then plain X windows, their frames drawn by
+# Wine. Written into the user's registry file, so the prefix's server must
+# be down (as fresh_prefix leaves it).
+no_window_manager() {
+    printf '\n[Software\\\\Wine\\\\X11 Driver]\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
+}
+
 # Polls `command...` every 0.1 s until it succeeds; fails after $1 seconds.
 wait_for() {
     local deadline=$((SECONDS + $1))
