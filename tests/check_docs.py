@@ -19,14 +19,14 @@ built (build/, build-web/, build-windows/):
   (half a unit of its last digit) where that is wider. KB and MB are 1000
   and 1000 000 bytes, KiB and MiB 1024 and 1024 * 1024.
 - A path quoted in backticks exists: one that starts with a folder or file
-  at the tree's top (`scripts/test.sh`, `web/`) in the tree, one in build*/
-  there; a file's name (`Main.ui`, `Qt6Core.dll`) or the end of a path
-  (`platforms/qwindows.dll`, `share/man/`) among the tree's files or those
-  built to ship: the Linux install, the web app's site and the Windows
-  folder, and the packages themselves. <placeholders> match any one name. A name that is not one of
-  these (an example, another program's file) has a "not a file" note right
-  after it: `empresa.p12`<!-- not a file: an example -->. A link to a local
-  file exists.
+  at the tree's top (`scripts/test.sh`, `web/`) in the tree, one under a
+  build*/ folder there; a file's name (`Main.ui`, `Qt6Core.dll`) or the end
+  of a path (`platforms/qwindows.dll`, `share/man/`) among the tree's files
+  or those built to ship (the Linux install, the web app's site, the Windows
+  folder) or the packages' names. <placeholders> match any one name. A name
+  that is none of these (an example, another program's file) has a "not a
+  file" note right after it: `empresa.p12`<!-- not a file: an example -->.
+  A link to a local file exists.
 Whatever fails is named with its file and line.
 """
 import fnmatch
@@ -57,16 +57,15 @@ def error(where, message):
     errors.append(f"{where}: {message}")
 
 
-def built_folders():
-    """What ships, as paths relative to each output's own top: the Linux
-    install, the web app's site (and its stage, which holds the module), the
-    Windows folder."""
+def built_folders(install):
+    """What ships, as folders whose paths count from their own top: the Linux
+    install (made in install), the web app's site (and its stage, which holds
+    the module), the Windows folder."""
     needed = {"build": "scripts/build.sh", "build-web/site": "scripts/web-build.sh",
               "build-windows/stage": "scripts/windows-build.sh"}
     for folder, script in needed.items():
         if not os.path.isdir(os.path.join(ROOT, folder)):
             sys.exit(f"FAILED: no {folder}/: run {script} first")
-    install = tempfile.mkdtemp()
     subprocess.run(["cmake", "--install", os.path.join(ROOT, "build"), "--prefix", "/usr"],
                    env=dict(os.environ, DESTDIR=install), check=True, stdout=subprocess.DEVNULL)
     stages = glob.glob(os.path.join(ROOT, "build-windows/stage/*/"))
@@ -218,8 +217,9 @@ def main():
     tree = tree_paths()
     tops = {p for p in tree if "/" not in p}
     shipped = set(tree)
-    for top in built_folders():
-        shipped |= paths_under(top)
+    with tempfile.TemporaryDirectory() as install:
+        for top in built_folders(install):
+            shipped |= paths_under(top)
     shipped |= packages()
     extensions = {os.path.splitext(p)[1] for p in shipped if os.path.splitext(p)[1]}
     for doc in DOCS:
