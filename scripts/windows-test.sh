@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows program, its tests and packages (scripts/windows-build.sh)
 # and tries them under Wine on Xvfb, with Qt's real windows platform plugin:
-#   1. what ships keeps its hardening, and the Wine helpers' registry query
-#      tells a missing key from a query that did not run
-#      (tests/windows/wine-lib-test.sh);
+#   1. what ships keeps its hardening, and the Wine helpers work: the
+#      registry query tells a missing key from a query that did not run, a
+#      failed prefix is made again from nothing (tests/windows/wine-lib-test.sh),
+#      and ctest's runner runs again only a suite that Wine never started
+#      (tests/windows/wine-run-test.sh);
 #   2. `ctest -L wine`: every test suite, in a fresh Wine prefix, then the
 #      installer (tests/windows/installer-test.sh: install, upgrade, repair,
 #      move, refusals, uninstall), the MSI (tests/windows/msi-test.sh: install,
@@ -16,7 +18,7 @@ set -euo pipefail
 self=$(realpath "$0")  # its own path, still right after the cd
 cd "$(dirname "$self")/.."
 . scripts/lib/wine.sh
-under_xvfb 1280x1024x24 "unzip strace" "$self" "$@"
+under_xvfb 1280x1024x24 "unzip strace imagemagick" "$self" "$@"
 
 scripts/windows-build.sh
 version=$(<build-windows/release/version)
@@ -68,13 +70,26 @@ echo "quintaro.exe: stack protector, with no runtime DLL for it"
 
 echo "== the Wine helpers"
 tests/windows/wine-lib-test.sh
+tests/windows/wine-run-test.sh
 
 echo "== test suites and packages under Wine (ctest -L wine)"
 fresh_prefix "$scratch/suites"
-# Under Wine a program now and then fails to start (seen: a suite ending in
-# 0.01 s with no output at all): a suite that fails is run once more. Every
-# suite has run natively already; here they show the Windows build works.
-ctest --test-dir build-windows -L wine --output-on-failure --repeat until-pass:2
+# The suites open and close hundreds of windows; with no window manager to
+# wait for, each close takes milliseconds, not 2 s.
+no_window_manager
+reg_value 'HKCU\Software\Wine\X11 Driver' Managed
+[ "$reg_data" = N ] || fail "Wine did not take the setting for no window manager (Managed: ${reg_data:-none})"
+# A suite that Wine did not start is run once more by ctest's runner
+# (tests/windows/wine-run.sh), which names it here; one that started and
+# failed fails. Every suite has run natively already; here they show the
+# Windows build works.
+export QUINTARO_WINE_RETRIES=$scratch/retried
+: >"$QUINTARO_WINE_RETRIES"
+status=0
+ctest --test-dir build-windows -L wine --output-on-failure || status=$?
+retried=$(paste -sd' ' "$QUINTARO_WINE_RETRIES")
+echo "suites run again because Wine did not start them: $(wc -l <"$QUINTARO_WINE_RETRIES")${retried:+ ($retried)}"
+[ "$status" -eq 0 ] || fail "ctest -L wine failed"
 
 echo "== portable zip"
 fresh_prefix "$scratch/portable"

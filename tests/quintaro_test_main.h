@@ -6,12 +6,14 @@
 #include <QtTest>
 
 #include "Application.h"
+#include "started_marker.h"
 
 // The application takes no command line; Qt Test's own options (-o, the
 // functions to run) go to Qt Test alone.
 #define QUINTARO_TEST_MAIN(TestObject)                                                                             \
     int main(int argc, char* argv[])                                                                               \
     {                                                                                                              \
+        MarkStarted();                                                                                             \
         QuintaroApplication app(argc, argv);                                                                      \
         TestObject test;                                                                                           \
         return QTest::qExec(&test, argc, argv);                                                                    \

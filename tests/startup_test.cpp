@@ -26,6 +26,7 @@
 #include "Application.h"
 #include "window_fixture.h"
 #include "platform_title.h"
+#include "started_marker.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
+    MarkStarted();
     std::vector<std::string> storage = {argv[0]};
     storage.insert(storage.end(), std::begin(kArguments), std::end(kArguments));
     std::vector<char*> given;

@@ -38,21 +38,42 @@ end_wine_and_remove() {
 }
 
 # Makes a new, empty Wine prefix at $1 and uses it from then on.
-# Now and then under Wine the prefix's first start fails: it is made again
-# before this fails, saying so.
+# Now and then under Wine the prefix's first start fails: what that attempt
+# left (its server, its half-made folder) is removed and the prefix made
+# again; after three attempts this fails, with what each attempt printed.
 fresh_prefix() {
-    local attempt
+    local attempt status log causes=
     export WINEPREFIX=$1
     wine_prefixes+=("$1")
+    log=$(mktemp)
     for attempt in 1 2 3; do
-        if wineboot --init >/dev/null 2>&1 && wineserver --wait; then
+        if [ -e "$1" ]; then
+            wineserver --kill >/dev/null 2>&1 || true
+            wineserver --wait >/dev/null 2>&1 || true
+            rm -rf "$1"
+        fi
+        status=0
+        # Wine's own errors shown, for the failure message; wineserver --wait
+        # lets every process of the start end (the registry is then saved).
+        { WINEDEBUG=err+all wineboot --init && wineserver --wait; } >"$log" 2>&1 || status=$?
+        if [ "$status" -eq 0 ] && [ -f "$1/system.reg" ]; then
+            rm -f "$log"
             return 0
         fi
-        wineserver --kill >/dev/null 2>&1 || true
-        wineserver --wait >/dev/null 2>&1 || true
+        causes+=$'\n'"-- attempt $attempt: exit code $status$([ -f "$1/system.reg" ] || echo ', no registry'), printed:"$'\n'$(tail -n 20 "$log")
     done
-    echo "FAILED: no Wine prefix in $1 after $attempt tries" >&2
+    rm -f "$log"
+    echo "FAILED: no Wine prefix in $1 after $attempt tries:$causes" >&2
     return 1
+}
+
+# Tells Wine, in the prefix in use, that no window manager runs, as on
+# Xvfb: Wine otherwise waits some 2 s for a manager's answer at every window
+# that closes. Its windows are then plain X windows, their frames drawn by
+# Wine. Written into the user's registry file, so the prefix's server must
+# be down (as fresh_prefix leaves it).
+no_window_manager() {
+    printf '\n[Software\\\\Wine\\\\X11 Driver]\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 }
 
 # Polls `command...` every 0.1 s until it succeeds; fails after $1 seconds.

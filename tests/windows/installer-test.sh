@@ -166,25 +166,34 @@ make_folder() {
     esac
 }
 
+# The folder page takes keys once its folder field has the keyboard focus,
+# which shows as the field's text selected, in Wine's highlight colour. The
+# pointer is put inside the window first: with no window manager, X gives
+# the keys to the window under it.
+readonly HIGHLIGHT='#3096FA'
+page_takes_keys() {
+    local window colours
+    window=$(xdotool search --onlyvisible --name '^Instalação do Quintaro' 2>/dev/null | sed -n 1p)
+    [ -n "$window" ] && xdotool mousemove --window "$window" 250 150 || return 1
+    # The field's row, read whole before grep (pipefail and SIGPIPE).
+    colours=$(import -window "$window" -crop 310x16+40+197 -depth 8 -format %c histogram:info: 2>/dev/null) || return 1
+    grep -qi "$HIGHLIGHT" <<<"$colours"
+}
+
 # Runs the installer with its pages, starting at folder $1 (a Windows path),
-# and presses Enter on the folder page (Instalar) until the page's check
-# answers: a message box refusing the folder, or the install under way.
-# Returns 0 for the box, 1 for an install.
+# and, once the folder page takes keys, presses Enter (Instalar) once: the
+# page's check answers with a message box refusing the folder, or the
+# install under way. Returns 0 for the box, 1 for an install.
 folder_page_answer() {
-    local attempt
     page_dir=$(unix_path "$1")
     wine "$setup" "/D=$1" >/dev/null 2>&1 &
     installer=$!
     wait_for 60 installer_shown || fail "no installer window"
-    # A key pressed before the page takes keys is lost: pressed again.
-    for attempt in 1 2 3; do
-        xdotool key Return
-        if wait_for 20 page_answered; then
-            if installing; then return 1; fi
-            return 0
-        fi
-    done
-    fail "the folder page gave no answer for $1 after $attempt presses of Enter"
+    wait_for 60 page_takes_keys || fail "the folder page for $1 never had the keyboard focus"
+    xdotool key Return
+    wait_for 60 page_answered || fail "the folder page gave no answer for $1 to Enter"
+    if installing; then return 1; fi
+    return 0
 }
 installing() { [ -e "$page_dir/$UNINSTALLER" ] || installer_gone; }
 page_answered() { message_box_shown || installing; }

@@ -17,6 +17,9 @@ version=$2
 msi=$(realpath "$3")
 
 . "$root/scripts/lib/wine.sh"
+# Windows Installer's 1603, failed or refused; Wine passes a program's exit
+# code on to Unix as its low 8 bits, 67.
+readonly REFUSED=$((1603 % 256))
 scratch=$(mktemp -d)
 end_wine_at_exit "$scratch"
 
@@ -94,9 +97,11 @@ close_program "$program" || fail "Quintaro ended with exit code $?"
 wineserver --wait
 
 echo "== the older package is refused"
+# With the package's downgrade error, not merely any failure: msiexec not
+# starting at all is no refusal.
 status=0
 msiexec /i "$scratch/old.msi" /qn || status=$?
-[ "$status" -ne 0 ] || fail "the older package installed over the newer one"
+[ "$status" -eq "$REFUSED" ] || fail "msiexec /i of the older package ended with $status, not $REFUSED (1603, refused)"
 expect_installed "$version" "$stage"
 
 echo "== uninstall"

@@ -2,7 +2,10 @@
 # The registry query of scripts/lib/wine.sh against a stand-in for wine that
 # answers as Wine's reg does, so no Wine is needed: a key that is there, a key
 # or value reg says is missing, and a query that does not run (Wine failing
-# to start the program), once and for good. Run by scripts/windows-test.sh:
+# to start the program), once and for good. Then fresh_prefix against
+# stand-ins for wineboot and wineserver: a start that fails leaves nothing
+# for the next attempt, and three that fail say why. Run by
+# scripts/windows-test.sh:
 #   tests/windows/wine-lib-test.sh
 set -euo pipefail
 root=$(dirname "$(realpath "$0")")/../..
@@ -66,5 +69,54 @@ for case in "${cases[@]}"; do
     got=$(query "$answers" "${words[@]}")
     grep -qxF -- "$want" <<<"$got" || fail "$command with answers \"$answers\": no line \"$want\" in:
 $got"
+done
+# wineboot's stand-in plays the answers in its own script file: ok makes a
+# prefix (its registry), fail leaves half a prefix and says why, no-registry
+# ends with 0 and makes none. Each start notes whether it found anything
+# left in the prefix's folder.
+cat >"$scratch/bin/wineboot" <<'STANDIN'
+#!/usr/bin/env bash
+answer=$(sed -n 1p "$QUINTARO_TEST_BOOTS")
+sed -i 1d "$QUINTARO_TEST_BOOTS"
+if [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then echo leftovers; else echo clean; fi >>"$QUINTARO_TEST_FOUND"
+mkdir -p "$WINEPREFIX/drive_c"
+case $answer in
+    ok) : >"$WINEPREFIX/system.reg"; exit 0 ;;
+    fail) : >"$WINEPREFIX/drive_c/half"; echo "err:module:load_dll kernel32.dll not found, attempt $(wc -l <"$QUINTARO_TEST_FOUND")" >&2; exit 1 ;;
+    no-registry) exit 0 ;;
+    *) echo "the stand-in has no answer left" >&2; exit 99 ;;
+esac
+STANDIN
+printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/wineserver"
+chmod +x "$scratch/bin/wineboot" "$scratch/bin/wineserver"
+export QUINTARO_TEST_BOOTS=$scratch/boots QUINTARO_TEST_FOUND=$scratch/found
+
+# answers, what was there before ("old": a prefix left by an earlier run),
+# fresh_prefix's status, what each start found, a line it must print
+# (none where empty)
+prefix_cases=(
+    "ok||0|clean|"
+    "ok|old|0|clean|"
+    "fail ok||0|clean clean|"
+    "fail no-registry ok|old|0|clean clean clean|"
+    "fail fail fail||1|clean clean clean|-- attempt 2: exit code 1, no registry, printed:"
+    "fail fail fail||1|clean clean clean|err:module:load_dll kernel32.dll not found, attempt 3"
+    "no-registry no-registry no-registry||1|clean clean clean|-- attempt 1: exit code 0, no registry, printed:"
+)
+for case in "${prefix_cases[@]}"; do
+    IFS='|' read -r answers before want_status want_found want_line <<<"$case"
+    tr ' ' '\n' <<<"$answers" >"$QUINTARO_TEST_BOOTS"
+    : >"$QUINTARO_TEST_FOUND"
+    prefix=$scratch/prefix
+    rm -rf "$prefix"
+    if [ "$before" = old ]; then mkdir -p "$prefix/drive_c" && : >"$prefix/drive_c/old"; fi
+    status=0
+    (fresh_prefix "$prefix") 2>"$scratch/said" || status=$?
+    found=$(paste -sd' ' "$QUINTARO_TEST_FOUND")
+    if ! { [ "$status" -eq "$want_status" ] && [ "$found" = "$want_found" ] &&
+        { [ -z "$want_line" ] || grep -qxF -- "$want_line" "$scratch/said"; }; }; then
+        fail "fresh_prefix with answers \"$answers\"${before:+ over an old prefix}: status $status, starts found \"$found\"; wanted $want_status, \"$want_found\"${want_line:+ and the line \"$want_line\"}. It said:
+$(cat "$scratch/said")"
+    fi
 done
 echo "Wine helpers ok"
