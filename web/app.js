@@ -158,7 +158,7 @@ function stopWaitingForPosition(page, message) {
 
 const NO_ACCESS = 'Sem acesso à localização. Digite as coordenadas.';
 // Browsers give the position only to a page opened over https.
-const NOT_SECURE = 'Sem acesso à localização: o endereço não é https. Digite as coordenadas.';
+const POSITION_NOT_SECURE = 'Sem acesso à localização: o endereço não é https. Digite as coordenadas.';
 const NOT_FOUND = 'Posição não encontrada. Tente de novo ou digite.';
 const PERMISSION_DENIED = 1;  // GeolocationPositionError's code
 // Above this the phone's own estimate is too rough to send unchecked.
@@ -166,7 +166,7 @@ const ROUGH_METRES = 50;
 
 function askForPosition(page) {
     if (!window.isSecureContext || !('geolocation' in navigator)) {
-        stopWaitingForPosition(page, window.isSecureContext ? NO_ACCESS : NOT_SECURE);
+        stopWaitingForPosition(page, window.isSecureContext ? NO_ACCESS : POSITION_NOT_SECURE);
         return;
     }
     const wait = {};

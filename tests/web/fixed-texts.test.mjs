@@ -1,7 +1,8 @@
 // Each field shows inside its box the fixed texts its closing line writes
-// before and after the value, exactly those, for every field of every tab;
-// a light level typed with its own minus sign gets a note under it, and
-// is still written as typed. In the engine QUINTARO_ENGINE names.
+// before and after the value, exactly those, for every field of every tab,
+// and is described by them (aria-describedby) and by its note; a light
+// level typed with its own minus sign gets a note under it, and is still
+// written as typed. In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -10,6 +11,13 @@ import { engineName, engineAndSite } from './engines.mjs';
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 412, height: 915 });
 const tab = await context.open(server.origin);
+
+// What describes a field to a screen reader: the texts its aria-describedby
+// names, in order, and the names that lead nowhere.
+const description = (tab, id) => tab.evaluate(i => {
+    const ids = (document.getElementById(i).getAttribute('aria-describedby') ?? '').split(/\s+/).filter(Boolean);
+    return { texts: ids.map(each => document.getElementById(each)?.textContent ?? null), missing: ids.filter(each => !document.getElementById(each)) };
+}, id);
 
 const SERVICE_PAGES = [
     { caption: 'FTTH', pageId: 'pgFTTH' },
@@ -47,6 +55,15 @@ for (const page of SERVICE_PAGES) {
             assert.equal(line, `${caption}${field.before}${field.marker}${field.after}`, field.id);
         }
         assert.ok(fields.some(field => field.before !== '' || field.after !== ''), 'some fixed texts shown');
+        // A field with fixed texts is described by them, and by nothing that
+        // is not there.
+        for (const field of fields.filter(each => each.before !== '' || each.after !== '')) {
+            const { texts, missing } = await description(tab, field.id);
+            assert.deepEqual(missing, [], field.id);
+            for (const fixed of [field.before, field.after].filter(Boolean))
+                assert.ok(texts.includes(fixed), `${field.id}: described by "${fixed}": ${JSON.stringify(texts)}`);
+        }
+        assert.deepEqual(await tab.errors(), []);
     });
 }
 
@@ -56,8 +73,15 @@ test(`${engineName}: a light level typed with a minus sign gets a note and is wr
         return shown && shown.getClientRects().length > 0 ? shown.textContent : '';
     }, id);
     await tab.click('#tab-pgFTTH');
+    const plain = await description(tab, 'edtLuzPoste');
     await tab.type('#edtLuzPoste', '-18,5');
     assert.equal(await note('edtLuzPoste'), 'O texto já traz o sinal de menos.');
+    // The note is part of what describes the field while it shows, and is
+    // gone from it with it.
+    const noted = await description(tab, 'edtLuzPoste');
+    assert.deepEqual(noted.missing, []);
+    assert.ok(noted.texts.includes(await note('edtLuzPoste')), JSON.stringify(noted.texts));
+    assert.ok(!plain.texts.includes(await note('edtLuzPoste')), JSON.stringify(plain.texts));
     await tab.type('#edtLuzInterna', '\u221219');
     assert.equal(await note('edtLuzInterna'), 'O texto já traz o sinal de menos.');
     await tab.type('#edtLuzSistema', '18,5');
@@ -72,6 +96,7 @@ test(`${engineName}: a light level typed with a minus sign gets a note and is wr
     assert.equal(await note('edtLuzPoste'), 'O texto já traz o sinal de menos.');
     await tab.type('#edtLuzPoste', '18,5');
     assert.equal(await note('edtLuzPoste'), '');
+    assert.deepEqual(await description(tab, 'edtLuzPoste'), plain);
 
     await tab.click('#tab-pgRADIO');
     await tab.type('#edtSinal', '-60');
