@@ -143,8 +143,8 @@ test(`${engineName}: the page's own files pass its policy, and it refuses everyt
         assert.ok(refusedBy.every(d => d.startsWith(refusal.directive)), `${refusal.what}: refused by ${refusedBy.join(', ')}`);
     }
     // Nothing went wrong but the refusals asked for, as the page and the
-    // engine's console report them.
-    const unasked = (await tab.errors()).filter(error => !/^policy: |^console: .*(Content Security Policy|Refused to)/.test(error));
+    // engine's driver report them (Gecko's as page errors, a font's too).
+    const unasked = (await tab.errors()).filter(error => !/^policy: |Content[- ]Security[- ]Policy|Refused to|content blocked/.test(error));
     assert.deepEqual(unasked, []);
     await context.close();
 });
