@@ -141,7 +141,11 @@ function swapGpsButtons(page, waiting) {
         shown.focus();
 }
 
+// The receiver goes off with the wait: Cancelar, Limpar or a kind stop it.
 function stopWaitingForPosition(page, message) {
+    const wait = gpsWaits.get(page);
+    if (wait)
+        navigator.geolocation.clearWatch(wait.watch);
     gpsWaits.delete(page);
     swapGpsButtons(page, false);
     gpsStatus(page).textContent = message;
@@ -149,6 +153,8 @@ function stopWaitingForPosition(page, message) {
 }
 
 const NO_ACCESS = 'Sem acesso à localização. Digite as coordenadas.';
+// Browsers give the position only to a page opened over https.
+const POSITION_NOT_SECURE = 'Sem acesso à localização: o endereço não é https. Digite as coordenadas.';
 const NOT_FOUND = 'Posição não encontrada. Tente de novo ou digite.';
 const OUTSIDE = `Posição fora de ${logic.fixedDegrees('Latitude')}/${logic.fixedDegrees('Longitude')}: digite as coordenadas.`;
 const PERMISSION_DENIED = 1;  // GeolocationPositionError's code
@@ -156,8 +162,8 @@ const PERMISSION_DENIED = 1;  // GeolocationPositionError's code
 const ROUGH_METRES = 50;
 
 function askForPosition(page) {
-    if (!('geolocation' in navigator) || !window.isSecureContext) {
-        stopWaitingForPosition(page, NO_ACCESS);
+    if (!window.isSecureContext || !('geolocation' in navigator)) {
+        stopWaitingForPosition(page, window.isSecureContext ? NO_ACCESS : POSITION_NOT_SECURE);
         return;
     }
     const wait = {};
@@ -167,7 +173,9 @@ function askForPosition(page) {
     // An answer that comes after Cancelar, Limpar or another kind, or after
     // a newer request, changes nothing.
     const current = () => gpsWaits.get(page) === wait;
-    navigator.geolocation.getCurrentPosition(position => {
+    // A watch, not getCurrentPosition, so that stopping the wait can turn
+    // the receiver off; the first answer ends it.
+    wait.watch = navigator.geolocation.watchPosition(position => {
         if (!current())
             return;
         const { latitude, longitude, accuracy } = position.coords;
@@ -213,6 +221,10 @@ const canShare = typeof navigator.share === 'function';
 let sharing = false;
 
 async function share(text) {
+    // The share sheet is open: a second share would be refused while the
+    // first goes through.
+    if (sharing)
+        return;
     if (text === '') {
         status.textContent = 'Nada a compartilhar.';
         return;

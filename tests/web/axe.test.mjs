@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, phones, site, startServer } from './harness.mjs';
+import { launch, newContext, openApp, pageErrors, phones, site, startServer } from './harness.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -44,6 +44,7 @@ for (const [name, options] of [['phone 360x740', phones[0].options], ['wide scre
         await page.locator('#btnLimparCampos2').click();
         await page.getByRole('dialog').waitFor({ state: 'visible' });
         assert.deepEqual(await violations(page), [], 'dialog');
+        assert.deepEqual(await pageErrors(page), []);
         await context.close();
     });
 }

@@ -24,6 +24,7 @@ beforeEach(async () => {
 }, { timeout: 60_000 });
 
 const showTab = pageId => tab.click(`[aria-controls="${pageId}"]`);
+const noErrors = async () => assert.deepEqual(await tab.errors(), []);
 
 // Each page after the action equals the page before, except `pageId`.
 async function othersUnchanged(before, pageId) {
@@ -66,6 +67,7 @@ for (const rule of KIND_RULES) {
         now = (await statesByPage(tab))[rule.pageId];
         for (const id of rule.disabled)
             assert.deepEqual(now[id], { value: '', disabled: false }, id);
+        await noErrors();
     });
 }
 
@@ -77,6 +79,7 @@ test(`${engineName}: Baixa twice shows the closing text once, of what was typed 
     assert.equal(await tab.value('#memBaixa'), once);
     assert.equal(once.split('\n')[1], 'Responsável: Ana Lúcia');
     assert.equal(once.split('\n').length, 15);
+    await noErrors();
 });
 
 const ANSWERS = [
@@ -110,6 +113,7 @@ for (const { how, clears, answer } of ANSWERS) {
         }
         assert.equal(now.rdbCanc3.checked, true);
         await othersUnchanged(before, 'pgRADIO');
+        await noErrors();
     });
 }
 
@@ -126,6 +130,7 @@ test(`${engineName}: MAC: Trocar writes the colon notation, keeps what was typed
     await tab.click('#btnTrocar');
     assert.equal(await tab.value('#edtMAC2'), '');
     await othersUnchanged(before, 'pgMAC');
+    await noErrors();
 });
 
 // What the engine's own paste (Control+V) puts in: a text on the clipboard.
@@ -145,6 +150,7 @@ test(`${engineName}: a paste with the keys puts each line break as one blank at 
     assert.equal(await tab.value('#edtTecnico'), '[linha1 linha2]');
     await tab.click('#btnBaixa');
     assert.equal((await tab.value('#memBaixa')).split('\n')[1], 'Responsável: [linha1 linha2]');
+    await noErrors();
 });
 
 test(`${engineName}: the paste event a phone raises has every kind of line break made a blank, replacing the selection`, { timeout: 60_000 }, async () => {
@@ -161,6 +167,7 @@ test(`${engineName}: the paste event a phone raises has every kind of line break
         input.dispatchEvent(event);
     });
     assert.equal(await tab.value('#edtObs'), 'a b c d e f');
+    await noErrors();
 });
 
 test(`${engineName}: text dropped into a field is kept as one line`, { timeout: 60_000 }, async () => {
@@ -173,7 +180,7 @@ test(`${engineName}: text dropped into a field is kept as one line`, { timeout: 
     assert.equal(await tab.value('#edtObs2'), 'cabo trocado');
     // The drop is an edit like typing: the page's storage has it.
     assert.match(await tab.evaluate(() => localStorage.getItem('quintaro')), /cabo trocado/);
-    assert.deepEqual(await tab.errors(), []);
+    await noErrors();
 });
 
 // Longer than the logic takes (kInputUnitsMax code units).

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, site, startServer } from './harness.mjs';
+import { launch, newContext, openApp, pageErrors, site, startServer } from './harness.mjs';
 
 let browser, server, page;
 
@@ -85,6 +85,7 @@ test('Chromium only (its accessibility tree): each page holds the desktop\'s con
         const present = await panel.locator('input, textarea, button').evaluateAll(all => all.filter(c => !c.hidden).map(c => c.id));
         assert.deepEqual(present.sort(), controls.map(([id]) => id).sort(), `${tab}: controls`);
     }
+    assert.deepEqual(await pageErrors(page), []);
 });
 
 test('Chromium only: every field keeps what is typed: no autocorrection, capitals, completion or spelling; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
@@ -111,6 +112,7 @@ test('Chromium only: every field keeps what is typed: no autocorrection, capital
     const light = page.getByRole('textbox', { name: 'Luz Poste:' });
     await light.fill('-19,5 dBm?');
     assert.equal(await light.inputValue(), '-19,5 dBm?');
+    assert.deepEqual(await pageErrors(page), []);
 });
 
 test('Chromium only: the arrow keys move between the tabs, round the ends', { timeout: 30_000 }, async () => {
@@ -124,6 +126,7 @@ test('Chromium only: the arrow keys move between the tabs, round the ends', { ti
     assert.equal(await tab('MAC').getAttribute('aria-selected'), 'true');
     assert.ok(await page.locator('#pgMAC').isVisible());
     assert.ok(await page.locator('#pgFTTH').isHidden());
+    assert.deepEqual(await pageErrors(page), []);
 });
 
 test('Chromium only (its accessibility tree): every status region is in the tree while empty, so that its next message is announced', { timeout: 30_000 }, async () => {

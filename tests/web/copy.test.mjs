@@ -13,6 +13,7 @@ const context = await engine.newContext({ width: 412, height: 915 });
 const tab = await context.open(server.origin);
 
 const said = text => tab.waitFor(t => document.getElementById('status').textContent === t, text);
+const noErrors = async () => assert.deepEqual(await tab.errors(), []);
 
 test(`${engineName}: Copiar on a service page copies the closing text whole and says so`, { timeout: 60_000 }, async () => {
     await tab.click('#tab-pgPAC');
@@ -26,6 +27,8 @@ test(`${engineName}: Copiar on a service page copies the closing text whole and 
     await said('Texto copiado.');
     assert.equal(await clipboardText(tab),
         '*****Cancelamento*****\nResponsável: José 📡\nMaterial Retirado:  \nPAC: \nPorta: \nObservações:   fim  \n');
+
+    await noErrors();
 });
 
 test(`${engineName}: Copiar with no closing text yet leaves the clipboard alone`, { timeout: 60_000 }, async () => {
@@ -34,6 +37,8 @@ test(`${engineName}: Copiar with no closing text yet leaves the clipboard alone`
     await tab.click('#btnCopiar3');
     await said('Nada a copiar.');
     assert.equal(await clipboardText(tab), 'antes');
+
+    await noErrors();
 });
 
 test(`${engineName}: Copiar on the MAC page copies MAC CAD as it reads`, { timeout: 60_000 }, async () => {
@@ -43,5 +48,5 @@ test(`${engineName}: Copiar on the MAC page copies MAC CAD as it reads`, { timeo
     await tab.click('#btnCopiarMAC');
     await said('Texto copiado.');
     assert.equal(await clipboardText(tab), '00:1a:2B:3c:4D:5e');
-    assert.deepEqual(await tab.errors(), []);
+    await noErrors();
 });

@@ -1,19 +1,22 @@
 // One small driver over the three engines phones run: Chromium (Debian's,
-// through playwright-core), Gecko (Debian's Firefox ESR, through
-// puppeteer-core over WebDriver BiDi) and WebKit (WebKitGTK's MiniBrowser,
-// through WebKitWebDriver under Xvfb, with plain WebDriver over fetch).
-// A test asks for the engine that QUINTARO_ENGINE names (Chromium unless
-// set) and sees only this:
+// through tests/web/harness.mjs's front end on playwright-core), Gecko
+// (Debian's Firefox ESR, through puppeteer-core over WebDriver BiDi) and
+// WebKit (WebKitGTK's MiniBrowser, through WebKitWebDriver under Xvfb, with
+// plain WebDriver over fetch). A test asks for the engine that
+// QUINTARO_ENGINE names (Chromium unless set) and sees only this:
 //   engine = await launchEngine()      engine.name, engine.version
 //   launchEngine(name, { profile })    data kept in a folder between launches
 //   { engine, server } = await engineAndSite()   the same, and the site served
+//   engine.honours(option)             whether newContext takes it
 //   context = await engine.newContext({ width, height, touch, beforeLoad })
+//                                      (an option the engine cannot honour throws)
 //   tab = await context.open(url)      waits for the page to be ready
 //   tab.goto(url), tab.reload(), tab.click(selector), tab.type(selector, text),
 //   tab.fill(selector, text), tab.key('Enter' | 'Escape' | 'Control+V' | …),
 //   tab.evaluate(fn, ...args), tab.waitFor(fn, ...args), tab.value(selector),
 //   tab.resize(width, height), tab.screenshot(file, { whole }), tab.upload(selector, file),
-//   tab.errors(), tab.close()
+//   tab.ready(), tab.controlled(), tab.errors(), tab.close()
+//   tab.page                           Playwright's page, in Chromium alone
 // Values cross to and from the page as JSON, so that lone surrogates arrive
 // as they were. Every wait has a timeout; a start that fails is tried again.
 import { spawn } from 'node:child_process';
@@ -25,7 +28,10 @@ import { after } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { freePort, launch, launchWithProfile, poll, site, startServer } from './harness.mjs';
+import {
+    LAUNCH_WAIT, WAIT, errorsOf, freePort, hear, launch, launchWithProfile, newContext, poll, retry, site, startServer,
+    watchPage, whenControlled, whenReady,
+} from './harness.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const engineName = process.env.QUINTARO_ENGINE ?? 'chromium';
@@ -33,54 +39,58 @@ if (!ENGINES.includes(engineName))
     throw new Error(`QUINTARO_ENGINE=${engineName}: not one of ${ENGINES.join(', ')}`);
 
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const WAIT = 10_000;
 
 export { poll };
 
-async function retry(what, attempts, start) {
-    for (let attempt = 1; ; ++attempt) {
-        try {
-            return await start();
-        } catch (error) {
-            if (attempt === attempts)
-                throw new Error(`${what} did not start after ${attempts} tries: ${error.message}`);
-        }
+// What each engine's newContext takes beyond a size: Firefox's and WebKit's
+// drivers have no touch screen, and WebKit's runs no script before the
+// page's own.
+const HONOURED = {
+    chromium: new Set(['touch', 'beforeLoad']),
+    firefox: new Set(['beforeLoad']),
+    webkit: new Set(),
+};
+
+function checkOptions(name, options) {
+    for (const [option, value] of Object.entries(options)) {
+        if (option === 'width' || option === 'height' || value === undefined || value === false)
+            continue;
+        if (!HONOURED[name].has(option))
+            throw new Error(`${name} cannot honour the option ${option}: ask engine.honours('${option}') first`);
     }
 }
 
-// Once the page is ready, its own report of what goes wrong after: uncaught
-// errors, rejections nobody handled, and the policy's refusals. WebKit's
-// driver has no console channel, so every engine reports through this.
-// One look both checks and installs, so that a page reloading itself in
-// between (as an update does) is simply looked at again.
-function watchWhenReady() {
-    if (!('ready' in document.documentElement.dataset))
-        return false;
-    if (window.quintaroErrors)
-        return true;
-    window.quintaroErrors = [];
-    window.addEventListener('error', event => {
-        if (event instanceof ErrorEvent)
-            window.quintaroErrors.push(`error: ${event.message}`);
+// An engine from its parts (version, newContext, close), its newContext
+// refusing what the engine cannot honour.
+function engineOf(name, parts) {
+    const open = parts.newContext;
+    return Object.defineProperties(parts, {
+        name: { value: name, enumerable: true },
+        honours: { value: option => HONOURED[name].has(option) },
+        newContext: {
+            value: (options = {}) => {
+                checkOptions(name, options);
+                return open(options);
+            },
+        },
     });
-    window.addEventListener('unhandledrejection', event => window.quintaroErrors.push(`rejection: ${event.reason}`));
-    document.addEventListener('securitypolicyviolation', event =>
-        window.quintaroErrors.push(`policy: ${event.effectiveDirective} refused ${event.blockedURI}`));
-    return true;
 }
 
 // What each engine's part gives: run(source) evaluates an expression that
 // yields a JSON string or a promise of one; goto, reload, click, type, key,
-// resize, screenshot and close.
+// resize, screenshot and close; `page`, Playwright's, in Chromium.
 class Tab {
     constructor(impl) {
         this.impl = impl;
         this.driverErrors = impl.driverErrors ?? [];
-        this.pageErrors = [];
+        this.page = impl.page;
     }
 
+    // The page's watcher goes in with every look, for the engine whose
+    // driver cannot put it in before the page's scripts.
     async evaluate(fn, ...args) {
-        const source = `Promise.resolve((${fn})(...${JSON.stringify(args)})).then(v => JSON.stringify(v === undefined ? null : v))`;
+        const source = `((${watchPage})(), Promise.resolve((${fn})(...${JSON.stringify(args)})))`
+            + '.then(v => JSON.stringify(v === undefined ? null : v))';
         return JSON.parse(await this.impl.run(source));
     }
 
@@ -88,23 +98,16 @@ class Tab {
         return poll(() => this.evaluate(fn, ...args), { what: `${fn}`.slice(0, 120) });
     }
 
-    async ready() {
-        await poll(() => this.evaluate(watchWhenReady).catch(() => false),
-            { timeout: 20_000, what: 'the page to be ready' });
-    }
+    ready() { return whenReady(fn => this.evaluate(fn)); }
 
-    async keepErrors() {
-        this.pageErrors.push(...await this.evaluate(() => window.quintaroErrors ?? []).catch(() => []));
-    }
+    controlled() { return whenControlled(fn => this.evaluate(fn)); }
 
     async goto(url) {
-        await this.keepErrors();
         await this.impl.goto(url);
         await this.ready();
     }
 
     async reload() {
-        await this.keepErrors();
         await this.impl.reload();
         await this.ready();
     }
@@ -145,22 +148,18 @@ class Tab {
         await this.impl.screenshot(file, whole);
     }
 
-    async errors() {
-        const now = await this.evaluate(() => window.quintaroErrors ?? []);
-        return [...this.driverErrors, ...this.pageErrors, ...now];
-    }
+    // Since the tab opened, through its loads: what the driver heard, and
+    // what the page reported.
+    errors() { return errorsOf(this.driverErrors, fn => this.evaluate(fn)); }
 
     close() { return this.impl.close(); }
 }
 
 // A tab over a page of Playwright's or Puppeteer's, whose calls are alike;
 // `own` gives what differs.
-async function driverTab(page, own) {
-    const driverErrors = [];
-    page.on('pageerror', error => driverErrors.push(`page error: ${error.message}`));
-    page.on('console', message => message.type() === 'error' && driverErrors.push(`console: ${message.text()}`));
+function driverTab(page, own) {
     return new Tab({
-        driverErrors,
+        driverErrors: hear(page),
         run: source => page.evaluate(source),
         goto: target => page.goto(target),
         reload: () => page.reload(),
@@ -174,16 +173,16 @@ async function driverTab(page, own) {
 
 // ---- Chromium -------------------------------------------------------------
 
-// A context's tabs, over one of Playwright's browser contexts.
+// A context's tabs, over one of the harness's Playwright contexts.
 async function chromiumContext(context, { touch, beforeLoad }) {
-    context.setDefaultTimeout(WAIT);
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     if (beforeLoad)
         await context.addInitScript(beforeLoad);
     return {
         async open(url) {
             const page = await context.newPage();
-            const tab = await driverTab(page, {
+            const tab = driverTab(page, {
+                page,
                 ...(touch ? { click: selector => page.tap(selector) } : {}),
                 key: name => page.keyboard.press(name),
                 resize: (w, h) => page.setViewportSize({ width: w, height: h }),
@@ -197,7 +196,7 @@ async function chromiumContext(context, { touch, beforeLoad }) {
 }
 
 const chromiumOptions = ({ width = 1280, height = 800, touch = false } = {}) => ({
-    locale: 'pt-BR', viewport: { width, height },
+    viewport: { width, height },
     ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}),
 });
 
@@ -206,29 +205,27 @@ const chromiumOptions = ({ width = 1280, height = 800, touch = false } = {}) => 
 async function launchChromium({ profile } = {}) {
     if (profile) {
         let context = null;
-        return {
-            name: 'chromium',
+        return engineOf('chromium', {
             version: 'Chromium',
-            async newContext(options = {}) {
+            async newContext(options) {
                 if (context)
                     throw new Error('a browser with a profile has one context');
-                const opened = await retry('Chromium', 3, () => launchWithProfile(profile, chromiumOptions(options)));
+                const opened = await launchWithProfile(profile, chromiumOptions(options));
                 context = opened;
                 const wrapped = await chromiumContext(opened, options);
                 return { ...wrapped, close: async () => { context = null; await opened.close(); } };
             },
             close: () => context?.close(),
-        };
+        });
     }
-    const browser = await retry('Chromium', 3, launch);
-    return {
-        name: 'chromium',
+    const browser = await launch();
+    return engineOf('chromium', {
         version: `Chromium ${browser.version()}`,
-        async newContext(options = {}) {
-            return chromiumContext(await browser.newContext(chromiumOptions(options)), options);
+        async newContext(options) {
+            return chromiumContext(await newContext(browser, chromiumOptions(options)), options);
         },
         close: () => browser.close(),
-    };
+    });
 }
 
 // ---- Gecko ----------------------------------------------------------------
@@ -246,14 +243,13 @@ const FIREFOX_PREFS = {
 async function launchFirefox({ prefs = {}, profile } = {}) {
     const browser = await retry('Firefox', 3, () => puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-        extraPrefsFirefox: { ...FIREFOX_PREFS, ...prefs }, timeout: 30_000, protocolTimeout: 60_000,
+        extraPrefsFirefox: { ...FIREFOX_PREFS, ...prefs }, timeout: LAUNCH_WAIT, protocolTimeout: 60_000,
         ...(profile ? { userDataDir: profile } : {}),
     }));
     const version = (await browser.version()).replace('firefox/', 'Firefox ESR ');
-    return {
-        name: 'firefox',
+    return engineOf('firefox', {
         version,
-        async newContext({ width = 1280, height = 800, beforeLoad } = {}) {
+        async newContext({ width = 1280, height = 800, beforeLoad }) {
             const context = profile
                 ? { newPage: () => browser.newPage(), close: () => browser.close() }
                 : await browser.createBrowserContext();
@@ -262,9 +258,10 @@ async function launchFirefox({ prefs = {}, profile } = {}) {
                     const page = await context.newPage();
                     page.setDefaultTimeout(WAIT);
                     await page.setViewport({ width, height });
+                    await page.evaluateOnNewDocument(watchPage);
                     if (beforeLoad)
                         await page.evaluateOnNewDocument(beforeLoad);
-                    const tab = await driverTab(page, {
+                    const tab = driverTab(page, {
                         async key(name) {
                             const [last, ...held] = name.split('+').reverse();
                             for (const k of held)
@@ -287,7 +284,7 @@ async function launchFirefox({ prefs = {}, profile } = {}) {
             if (browser.connected)
                 await browser.close();
         },
-    };
+    });
 }
 
 // ---- WebKit ---------------------------------------------------------------
@@ -409,11 +406,10 @@ async function launchWebKit({ profile } = {}) {
             await command('DELETE', `/session/${session}`).catch(() => {});
         session = null;
     };
-    return {
-        name: 'webkit',
+    return engineOf('webkit', {
         get version() { return version; },
         // A context is a session of its own: a browser with no data.
-        async newContext({ width = 1280, height = 800 } = {}) {
+        async newContext({ width = 1280, height = 800 }) {
             await endSession();
             const started = await retry('MiniBrowser', 3, () => command('POST', '/session', {
                 capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation', '--full-screen'] } } },
@@ -539,7 +535,7 @@ async function launchWebKit({ profile } = {}) {
             await xvfb.stop();
             await removeHome(home);
         },
-    };
+    });
 }
 
 // `options.prefs`: Firefox's preferences beyond the driver's own;

@@ -1,8 +1,9 @@
 // Each field shows inside its box the fixed texts its closing line writes
-// before and after the value, exactly those, for every field of every tab;
-// a value that repeats one (a coordinate pasted whole, a unit typed again)
-// gets a note under it naming it and showing the line, and is still written
-// as typed. In the engine QUINTARO_ENGINE names.
+// before and after the value, exactly those, for every field of every tab,
+// and is described by them (aria-describedby) and by its note; a value that
+// repeats one (a coordinate pasted whole, a unit typed again) gets a note
+// under it naming it and showing the line, and is still written as typed.
+// In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -11,6 +12,13 @@ import { engineName, engineAndSite } from './engines.mjs';
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 412, height: 915 });
 const tab = await context.open(server.origin);
+
+// What describes a field to a screen reader: the texts its aria-describedby
+// names, in order, and the names that lead nowhere.
+const description = (tab, id) => tab.evaluate(i => {
+    const ids = (document.getElementById(i).getAttribute('aria-describedby') ?? '').split(/\s+/).filter(Boolean);
+    return { texts: ids.map(each => document.getElementById(each)?.textContent ?? null), missing: ids.filter(each => !document.getElementById(each)) };
+}, id);
 
 const SERVICE_PAGES = [
     { caption: 'FTTH', pageId: 'pgFTTH' },
@@ -48,6 +56,15 @@ for (const page of SERVICE_PAGES) {
             assert.equal(line, `${caption}${field.before}${field.marker}${field.after}`, field.id);
         }
         assert.ok(fields.some(field => field.before !== '' || field.after !== ''), 'some fixed texts shown');
+        // A field with fixed texts is described by them, and by nothing that
+        // is not there.
+        for (const field of fields.filter(each => each.before !== '' || each.after !== '')) {
+            const { texts, missing } = await description(tab, field.id);
+            assert.deepEqual(missing, [], field.id);
+            for (const fixed of [field.before, field.after].filter(Boolean))
+                assert.ok(texts.includes(fixed), `${field.id}: described by "${fixed}": ${JSON.stringify(texts)}`);
+        }
+        assert.deepEqual(await tab.errors(), []);
     });
 }
 
@@ -70,10 +87,17 @@ test(`${engineName}: a value that repeats its line's fixed text gets a note nami
     }, id);
     await tab.click('#tab-pgFTTH');
     await tab.click('#pgFTTH .kind:first-child');
+    const plain = await description(tab, 'edtLuzPoste');
     for (const [id, text, expected] of NOTES) {
         await tab.type(`#${id}`, text);
         assert.equal(await note(id), expected, id);
     }
+    // The note is part of what describes the field while it shows, and is
+    // gone from it with it.
+    const noted = await description(tab, 'edtLuzPoste');
+    assert.deepEqual(noted.missing, []);
+    assert.ok(noted.texts.includes(await note('edtLuzPoste')), JSON.stringify(noted.texts));
+    assert.ok(!plain.texts.includes(await note('edtLuzPoste')), JSON.stringify(plain.texts));
     await tab.click('#btnBaixa');
     const lines = (await tab.value('#memBaixa')).split('\n');
     for (const [id, , expected] of NOTES.filter(([, , each]) => each !== ''))
@@ -84,6 +108,8 @@ test(`${engineName}: a value that repeats its line's fixed text gets a note nami
     assert.equal(await note('edtLatitude'), NOTES[0][2]);
     await tab.type('#edtLatitude', '907120');
     assert.equal(await note('edtLatitude'), '');
+    await tab.fill('#edtLuzPoste', '');
+    assert.deepEqual(await description(tab, 'edtLuzPoste'), plain);
 
     await tab.click('#tab-pgRADIO');
     await tab.type('#edtSinal', '-60');

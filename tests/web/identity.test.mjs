@@ -39,25 +39,26 @@ function casesFor(tab, kind, fields) {
 const { engine, server } = await engineAndSite();
 const browserTab = await (await engine.newContext()).open(server.origin);
 
-// Selects the kind, types each field the kind leaves enabled, presses Baixa
-// and reads the box; returns the fields typed and the box's text.
+// Selects the kind, types each field the kind leaves enabled (those it
+// disables it has emptied itself, of the case before), presses Baixa and
+// reads the box.
 function throughPage(c) {
     return browserTab.evaluate((pageId, kind, wanted) => {
         const pageElement = document.getElementById(pageId);
         document.querySelector(`[aria-controls="${pageId}"]`).click();
         pageElement.querySelector(`input[type="radio"][value="${kind}"]`).click();
-        const typed = {};
-        for (const input of pageElement.querySelectorAll('input[data-field]')) {
-            input.value = input.disabled ? '' : (wanted[input.dataset.field] ?? '');
+        for (const input of pageElement.querySelectorAll('input[data-field]:enabled')) {
+            input.value = wanted[input.dataset.field] ?? '';
             input.dispatchEvent(new Event('input', { bubbles: true }));
-            if (!input.disabled)
-                typed[input.dataset.field] = input.value;
         }
         pageElement.querySelector('[data-action="baixa"]').click();
-        return { typed, box: pageElement.querySelector('.closing').value };
+        return pageElement.querySelector('.closing').value;
     }, PAGES[c.tab], c.kind, c.fields);
 }
 
+// The native side is given each case's own fields, every one the tab
+// carries, and the kind's rules: a field the page lets through that the
+// kind disables, or reads into the wrong line, shows as a difference.
 test(`${engineName}: the page and the native logic write the same closing texts`, { timeout: 300_000 }, async () => {
     const fieldsOf = {};
     for (const [tab, pageId] of Object.entries(PAGES))
@@ -65,16 +66,11 @@ test(`${engineName}: the page and the native logic write the same closing texts`
     const cases = Object.entries(KINDS).flatMap(([tab, kinds]) =>
         kinds.flatMap(kind => casesFor(tab, kind, fieldsOf[tab])));
 
-    const typed = [];
-    for (const c of cases) {
-        const result = await throughPage(c);
-        typed.push({ ...c, fields: result.typed, box: result.box });
-    }
-    const expected = nativeLines(typed);
-    for (const [i, c] of typed.entries()) {
-        // Every field the kind leaves enabled holds what the case typed.
-        const asked = Object.fromEntries(Object.keys(c.fields).map(field => [field, cases[i].fields[field] ?? '']));
-        assert.deepEqual(c.fields, asked, `${c.tab} ${c.kind} ${c.name}: a field lost what was typed`);
-        assert.equal(c.box, expected[i].join('\n'), `${c.tab} ${c.kind} ${c.name}: the closing texts differ`);
-    }
+    const boxes = [];
+    for (const c of cases)
+        boxes.push(await throughPage(c));
+    const expected = nativeLines(cases);
+    for (const [i, c] of cases.entries())
+        assert.equal(boxes[i], expected[i].join('\n'), `${c.tab} ${c.kind} ${c.name}: the closing texts differ`);
+    assert.deepEqual(await browserTab.errors(), []);
 });

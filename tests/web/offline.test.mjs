@@ -14,7 +14,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { engineName, launchEngine, poll } from './engines.mjs';
-import { launchWithProfile, openApp, root, site, startServer } from './harness.mjs';
+import { launchWithProfile, openApp, pageErrors, root, site, startServer, waitControlled } from './harness.mjs';
 import { halfUploaded, hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
 
 let engine, scratch;
@@ -29,7 +29,6 @@ after(async () => {
     fs.rmSync(scratch, { recursive: true, force: true });
 }, { timeout: 60_000 });
 
-const controlled = tab => tab.waitFor(() => navigator.serviceWorker.controller !== null);
 const version = tab => tab.evaluate(() => document.querySelector('meta[name="quintaro-version"]').content);
 
 // The code reader's files, which the worker keeps apart from the page's.
@@ -51,7 +50,7 @@ test('Chromium only (its own report): the app is installable, with its name, lan
     const server = await startServer(site);
     const context = await launchWithProfile(path.join(scratch, 'profile'));
     const page = await openApp(context, server.origin);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await waitControlled(page);
     const session = await context.newCDPSession(page);
     const { errors } = await session.send('Page.getAppManifest');
     assert.deepEqual(errors, []);
@@ -70,6 +69,7 @@ test('Chromium only (its own report): the app is installable, with its name, lan
     }
     assert.deepEqual(new Set(manifest.icons.map(icon => icon.sizes)), new Set(['192x192', '512x512']));
     assert.ok(manifest.icons.some(icon => icon.purpose === 'maskable'));
+    assert.deepEqual(await pageErrors(page), []);
     await context.close();
     await server.stop();
 });
@@ -80,13 +80,15 @@ test(`${engineName}: after one visit the app opens and works with the network go
     const server = await startServer(site);
     const context = await engine.newContext();
     const tab = await context.open(server.origin);
-    await controlled(tab);
+    await tab.controlled();
     await server.stop();
 
     await tab.reload();
     await baixaWorks(tab);
     const another = await context.open(server.origin);
     await baixaWorks(another);
+    assert.deepEqual(await tab.errors(), []);
+    assert.deepEqual(await another.errors(), []);
     await context.close();
 });
 
@@ -116,7 +118,7 @@ test(`${engineName}: a first visit whose code reader is refused still works offl
         server.refused = new Set(READER);
         const context = await engine.newContext({ width: 412, height: 915 });
         const tab = await context.open(server.origin);
-        await controlled(tab);
+        await tab.controlled();
         await poll(() => READER.every(file => server.requests.includes(`/${file}`)), { what: "the worker to ask for the reader's files" });
         assert.equal(await readerKept(tab), false);
 
@@ -171,7 +173,7 @@ test(`${engineName}: a host that adds Vary and sends the folder's address on to 
         server.redirects = { '/': '/index.html' };
         const context = await engine.newContext();
         const tab = await context.open(server.origin);
-        await controlled(tab);
+        await tab.controlled();
         server.offline = true;
         for (const address of ['/', '/index.html']) {
             await tab.goto(server.origin + address);
@@ -207,13 +209,14 @@ test(`${engineName}: a new version published is what the next start runs, whole,
     try {
         const context = await engine.newContext();
         const first = await context.open(server.origin);
-        await controlled(first);
+        await first.controlled();
         await poll(() => readerKept(first), { what: 'the reader to be kept' });
         assert.equal(await version(first), '1.0.0');
 
         server.root = next;
         // Opened before the first closes: a browser keeps a window open.
         const tab = await context.open(server.origin);
+        assert.deepEqual(await first.errors(), []);
         await first.close();
         await waitForVersion(tab, '1.0.1');
         await baixaWorks(tab);
@@ -253,7 +256,7 @@ test(`${engineName}: a version caught half uploaded is never taken: the one befo
     try {
         const context = await engine.newContext();
         const tab = await context.open(server.origin);
-        await controlled(tab);
+        await tab.controlled();
         await tab.type('#edtTecnico', 'Ana');
 
         // The new worker and page are up; the manifest is still the old one.
@@ -278,6 +281,7 @@ test(`${engineName}: a version caught half uploaded is never taken: the one befo
         await hideAndShow(tab);
         await waitForVersion(tab, '1.0.2');
         assert.equal(await tab.value('#edtTecnico'), 'Sem rede');
+        assert.deepEqual(await tab.errors(), []);
         await context.close();
     } finally {
         await server.stop();

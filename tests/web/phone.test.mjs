@@ -43,7 +43,7 @@ function measure() {
 for (const phone of PHONES) {
     const size = `${phone.width}x${phone.height}`;
     test(`${engineName}: phone ${size}: one column, 48 px targets, 16 px text, no sideways scrolling`, { timeout: 60_000 }, async () => {
-        const context = await engine.newContext({ ...phone, touch: true });
+        const context = await engine.newContext({ ...phone, touch: engine.honours('touch') });
         const tab = await context.open(server.origin);
         for (const page of TABS) {
             const on = selector => `#${page.pageId} ${selector}`;
@@ -77,20 +77,26 @@ for (const phone of PHONES) {
         await tab.waitFor(() => !document.getElementById('dlgLimpar').open);
 
         // The code reader's view, its camera refused (stood in for: engines
-        // differ in what a headless camera does), and a minus the light
-        // field's line already writes.
+        // differ in what a headless camera does; counted, since the engine's
+        // own refusal says the same), and a minus the light field's line
+        // already writes.
         await tab.evaluate(() => {
-            if (window.MediaDevices)
-                MediaDevices.prototype.getUserMedia = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+            window.quintaroCameraAsked = 0;
+            MediaDevices.prototype.getUserMedia = () => {
+                window.quintaroCameraAsked += 1;
+                return Promise.reject(new DOMException('refused', 'NotAllowedError'));
+            };
         });
         await tab.fill('#edtLuzPoste', '-18,5');
         await tab.click('#btnLerMatRet');
         await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Sem acesso'));
+        assert.equal(await tab.evaluate(() => window.quintaroCameraAsked), 1);
         assert.deepEqual(await tab.evaluate(measure), { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} code reader`);
         await tab.screenshot(shot(`${size}-scanner`), { whole: false });
         await tab.click('#dlgLer [data-action="fechar-leitura"]');
         await tab.evaluate(() => window.scrollTo(0, 0));
         await tab.screenshot(shot(`${size}-ftth-minus`), { whole: false });
+        assert.deepEqual(await tab.errors(), []);
         await context.close();
     });
 }
@@ -105,18 +111,20 @@ test(`${engineName}: wide screen: the fields on the left, the closing box on the
     assert.ok(closingBox.x >= fieldBox.x + fieldBox.width, 'the box is right of the fields');
     assert.ok(closingBox.y < fieldBox.y + fieldBox.height, 'the box starts beside the first fields');
     await tab.screenshot(shot('wide-ftth'));
+    assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
 
 // Safari's case: the property unknown, the box as tall as its CSS says.
-// WebKitGTK lacks it as Safari does; elsewhere the page is made to.
+// WebKitGTK lacks it as Safari does (and its driver runs no script before
+// the page's); elsewhere the page is made to.
 function withoutFieldSizing() {
     const supports = CSS.supports.bind(CSS);
     CSS.supports = (...args) => (String(args[0]).includes('field-sizing') ? false : supports(...args));
 }
 
 test(`${engineName}: a browser without CSS field-sizing still shows every line of the box`, { timeout: 60_000 }, async () => {
-    const context = await engine.newContext({ ...PHONES[1], beforeLoad: withoutFieldSizing });
+    const context = await engine.newContext({ ...PHONES[1], beforeLoad: engine.honours('beforeLoad') && withoutFieldSizing });
     const tab = await context.open(server.origin);
     assert.equal(await tab.evaluate(() => CSS.supports('field-sizing', 'content')), false);
     await tab.evaluate(() => document.querySelectorAll('.closing').forEach(box => { box.style.fieldSizing = 'fixed'; }));
@@ -134,5 +142,6 @@ test(`${engineName}: a browser without CSS field-sizing still shows every line o
         const box = document.getElementById('memBaixa');
         return box.scrollHeight <= box.clientHeight;
     });
+    assert.deepEqual(await tab.errors(), []);
     await context.close();
 });

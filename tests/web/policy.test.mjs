@@ -151,7 +151,7 @@ test(`${engineName}: the page's own files pass its policy, and it refuses everyt
         image.onerror = () => resolve('refused');
         image.src = 'web-192.png';
     })), 'loaded');
-    await tab.waitFor(() => navigator.serviceWorker.controller !== null);
+    await tab.controlled();
     assert.deepEqual(await tab.errors(), []);
 
     for (const refusal of REFUSALS) {
@@ -164,5 +164,9 @@ test(`${engineName}: the page's own files pass its policy, and it refuses everyt
         const refusedBy = await tab.waitFor(() => window.refusedBy.length > 0 && window.refusedBy);
         assert.ok(refusedBy.every(d => d.startsWith(refusal.directive)), `${refusal.what}: refused by ${refusedBy.join(', ')}`);
     }
+    // Nothing went wrong but the refusals asked for, as the page and the
+    // engine's driver report them (Gecko's as page errors, a font's too).
+    const unasked = (await tab.errors()).filter(error => !/^policy: |Content[- ]Security[- ]Policy|Refused to|content blocked/.test(error));
+    assert.deepEqual(unasked, []);
     await context.close();
 });

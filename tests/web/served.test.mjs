@@ -15,7 +15,7 @@ import { setTimeout as delay } from 'node:timers/promises';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { freePort, launch, newContext, root, site, waitReady } from './harness.mjs';
+import { freePort, launch, newContext, pageErrors, root, site, waitControlled, waitReady } from './harness.mjs';
 import { hideAndShow, nextVersion } from './versions.mjs';
 
 const asRoot = process.getuid() === 0;
@@ -181,8 +181,6 @@ async function baixaWorks(page, name) {
     assert.equal((await page.inputValue('#memBaixa')).split('\n')[1], `Responsável: ${name}`);
 }
 
-const controlled = (page, signal) => until(signal, () => page.evaluate(() => navigator.serviceWorker.controller !== null));
-
 const readerKept = (page, signal) => until(signal, () => page.evaluate(async names => {
     const kept = await Promise.all(names.map(name => caches.match(new URL(name, location.href).href)));
     return kept.every(response => response !== undefined && response !== null);
@@ -197,19 +195,14 @@ for (const kind of SERVERS) {
         const app = () => `${origin()}/quintaro/`;
         const www = () => path.join(server.scratch, 'www/quintaro');
 
-        // Each page's errors and policy refusals, checked when it is closed.
+        // A page of its own context, closed with the test.
         async function open(t, address = app()) {
             const context = await newContext(browser);
             t.after(() => context.close());
-            const problems = [];
-            await context.addInitScript(() => document.addEventListener('securitypolicyviolation',
-                event => console.error(`refused by ${event.effectiveDirective}: ${event.blockedURI}`)));
             const page = await context.newPage();
-            page.on('pageerror', error => problems.push(`${error}`));
-            page.on('console', message => message.type() === 'error' && problems.push(message.text()));
             const response = await page.goto(address);
             await waitReady(page);
-            return { context, page, response, problems };
+            return { context, page, response };
         }
 
         before(async () => {
@@ -302,27 +295,27 @@ for (const kind of SERVERS) {
         });
 
         test(`${title}: the service worker controls the page and Baixa works, frame-ancestors on`, { timeout: 60_000 }, async t => {
-            const { page, response, problems } = await open(t, `${origin()}/quintaro`);
+            const { page, response } = await open(t, `${origin()}/quintaro`);
             assert.equal(page.url(), app());
             assert.equal(await response.headerValue('content-security-policy'), "frame-ancestors 'none'");
-            await controlled(page, t.signal);
+            await waitControlled(page);
             assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL), `${app()}sw.js`);
             await baixaWorks(page, 'Ana Servida');
             await page.reload();
             await waitReady(page);
             await baixaWorks(page, 'Ana Controlada');
-            assert.deepEqual(problems, []);
+            assert.deepEqual(await pageErrors(page), []);
         });
 
         test(`${title}: the code reader is kept for use offline`, { timeout: 60_000 }, async t => {
-            const { page, problems } = await open(t);
+            const { page } = await open(t);
             await readerKept(page, t.signal);
-            assert.deepEqual(problems, []);
+            assert.deepEqual(await pageErrors(page), []);
         });
 
         test(`${title}: a version published while the page is open is taken when it is shown again`, { timeout: 60_000 }, async t => {
             const { page } = await open(t);
-            await controlled(page, t.signal);
+            await waitControlled(page);
             await readerKept(page, t.signal);
             const { next } = nextVersion(server.scratch, '1.0.1');
             fs.cpSync(next, www(), { recursive: true });
@@ -332,12 +325,13 @@ for (const kind of SERVERS) {
                 && 'ready' in document.documentElement.dataset));
             await baixaWorks(page, 'Ana Atualizada');
             await readerKept(page, t.signal);
+            assert.deepEqual(await pageErrors(page), []);
         });
 
         // Last: the server stays stopped.
         test(`${title}: after one visit the page opens and works with the server stopped`, { timeout: 60_000 }, async t => {
             const { context, page } = await open(t);
-            await controlled(page, t.signal);
+            await waitControlled(page);
             await stopServer(server);
             await assert.rejects(request(server, '/quintaro/'));
             await page.reload();
@@ -347,6 +341,8 @@ for (const kind of SERVERS) {
             await another.goto(app());
             await waitReady(another);
             await baixaWorks(another, 'Ana Outra Aba');
+            assert.deepEqual(await pageErrors(page), []);
+            assert.deepEqual(await pageErrors(another), []);
         });
     });
 }

@@ -13,16 +13,39 @@ const { engine, server } = await engineAndSite();
 const earlyScripts = engineName !== 'webkit';
 const WEBKIT_SKIP = !earlyScripts && 'WebKitGTK\'s driver runs no script before the page\'s own';
 
-// What the share sheet would be given, and how it answers: "ok", or the
-// name of the error it fails with ("AbortError" when the user cancels).
+// What the share sheet would be given, held open until the test answers it
+// with answerShare: "ok", or the name of the error it fails with
+// ("AbortError" when the user cancels). As the real one, it refuses a call
+// outside a user's gesture and one while a share is open, and counts what
+// it refused.
 function shareStandIn() {
-    window.quintaroShare = { shared: [], answer: 'ok' };
-    navigator.share = async data => {
-        window.quintaroShare.shared.push(data);
-        if (window.quintaroShare.answer !== 'ok')
-            throw new DOMException('stand-in', window.quintaroShare.answer);
-    };
+    const state = { shared: [], refused: [], answer: null };
+    window.quintaroShare = state;
+    navigator.share = data => new Promise((resolve, reject) => {
+        const refuse = name => {
+            state.refused.push(name);
+            reject(new DOMException('stand-in', name));
+        };
+        if (!navigator.userActivation.isActive)
+            return refuse('NotAllowedError');
+        if (state.answer)
+            return refuse('InvalidStateError');
+        state.shared.push(data);
+        state.answer = name => {
+            state.answer = null;
+            if (name === 'ok')
+                resolve();
+            else
+                reject(new DOMException('stand-in', name));
+        };
+        return undefined;
+    });
 }
+
+const sharing = tab => tab.waitFor(() => window.quintaroShare.answer !== null);
+const answerShare = (tab, name) => tab.evaluate(n => window.quintaroShare.answer(n), name);
+const shared = tab => tab.evaluate(() => window.quintaroShare.shared);
+const refused = tab => tab.evaluate(() => window.quintaroShare.refused);
 
 const shownButtons = tab => tab.evaluate(() => [...document.querySelectorAll('[data-action="compartilhar"]')]
     .map(button => button.getClientRects().length > 0));
@@ -37,6 +60,7 @@ test(`${engineName}: Compartilhar is shown exactly where the engine can share`, 
         const shown = await tab.evaluate(id => document.querySelector(`#${id} [data-action="compartilhar"]`).getClientRects().length > 0, page);
         assert.equal(shown, canShare, page);
     }
+    assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
 
@@ -56,16 +80,20 @@ test(`${engineName}: Compartilhar hands over what Copiar copies, on a service pa
     await said(tab, 'Texto copiado.');
     const copied = await clipboardText(tab);
     await tab.click('#btnCompartilhar3');
-    await tab.waitFor(() => window.quintaroShare.shared.length === 1);
-    assert.deepEqual(await tab.evaluate(() => window.quintaroShare.shared), [{ text: copied }]);
+    await sharing(tab);
+    assert.deepEqual(await shared(tab), [{ text: copied }]);
     assert.ok(copied.startsWith('*****Instalação/Mudança*****\nResponsável: Ana 📡\n'), copied);
+    await answerShare(tab, 'ok');
+    await said(tab, '');
 
     await tab.click('#tab-pgMAC');
     await tab.fill('#edtMAC1', '00-1a-2b-3c-4d-5e');
     await tab.click('#btnTrocar');
     await tab.click('#btnCompartilharMAC');
-    await tab.waitFor(() => window.quintaroShare.shared.length === 2);
-    assert.deepEqual((await tab.evaluate(() => window.quintaroShare.shared))[1], { text: '00:1a:2b:3c:4d:5e' });
+    await sharing(tab);
+    assert.deepEqual((await shared(tab))[1], { text: '00:1a:2b:3c:4d:5e' });
+    await answerShare(tab, 'ok');
+    assert.deepEqual(await refused(tab), []);
     assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
@@ -78,17 +106,44 @@ test(`${engineName}: a share cancelled says nothing; one that fails says so, and
     await tab.click('#btnCopiar');
     await said(tab, 'Texto copiado.');
 
-    await tab.evaluate(() => { window.quintaroShare.answer = 'AbortError'; });
     await tab.click('#btnCompartilhar');
-    await tab.waitFor(() => window.quintaroShare.shared.length === 1);
+    await sharing(tab);
+    await answerShare(tab, 'AbortError');
     await said(tab, '');
 
-    await tab.evaluate(() => { window.quintaroShare.answer = 'NotAllowedError'; });
     await tab.click('#btnCompartilhar');
+    await sharing(tab);
+    await answerShare(tab, 'DataError');
     await said(tab, 'Não foi possível compartilhar.');
     await tab.click('#btnCopiar');
     await said(tab, 'Texto copiado.');
     assert.ok((await clipboardText(tab)).includes('Responsável: Rui\n'));
+    assert.deepEqual(await refused(tab), []);
+    assert.deepEqual(await tab.errors(), []);
+    await context.close();
+});
+
+test(`${engineName}: a second tap while the share sheet is open is ignored, and the first share's answer is what shows`, { timeout: 60_000, skip: WEBKIT_SKIP }, async () => {
+    const context = await engine.newContext({ width: 412, height: 915, beforeLoad: shareStandIn });
+    const tab = await context.open(server.origin);
+    await tab.fill('#edtTecnico', 'Rui');
+    await tab.click('#btnBaixa');
+    await tab.click('#btnCompartilhar');
+    await sharing(tab);
+    // The stand-in refuses a share while one is open, as the real one.
+    assert.equal(await tab.evaluate(() => navigator.share({ text: 'x' }).then(() => 'shared', error => error.name)), 'InvalidStateError');
+    await tab.evaluate(() => { window.quintaroShare.refused = []; });
+    // The page's handler has run by the time the tap returns.
+    await tab.click('#btnCompartilhar');
+    assert.deepEqual(await refused(tab), []);
+    assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), '');
+    await answerShare(tab, 'ok');
+    await said(tab, '');
+    // Once it has ended, the next tap shares again.
+    await tab.click('#btnCompartilhar');
+    await sharing(tab);
+    assert.equal((await shared(tab)).length, 2);
+    await answerShare(tab, 'AbortError');
     assert.deepEqual(await tab.errors(), []);
     await context.close();
 });

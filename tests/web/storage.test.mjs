@@ -64,7 +64,7 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     await tab.reload();
     assert.deepEqual(await pageState(tab), used);
     // The worker is installed and its files fetched by now.
-    await tab.waitFor(() => navigator.serviceWorker.controller !== null);
+    await tab.controlled();
     const other = await context.open(server.origin);
     assert.deepEqual(await pageState(other), used);
 
@@ -92,6 +92,8 @@ test(`${engineName}: two tabs each keep what they show, a reload included; a new
     await first.type('#edtObs', 'depois');
     const third = await context.open(server.origin);
     assert.deepEqual([await third.value('#edtTecnico'), await third.value('#edtObs')], ['Ana', 'depois']);
+    for (const each of [first, second, third])
+        assert.deepEqual(await each.errors(), []);
     await context.close();
 });
 
@@ -115,6 +117,7 @@ test(`${engineName}: Limpar, once confirmed, removes its page's texts from what 
     assert.equal(await again.value('#edtTecnico'), '');
     assert.equal(await again.value('#memBaixa'), '');
     assert.equal(await again.value('#edtTecnico2'), 'v edtTecnico2');
+    assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
 
@@ -156,6 +159,8 @@ test(`${engineName}: ${agedOnly ? "(WebKit's driver cannot set the page's clock 
     const gone = await openAfter(13);
     assert.deepEqual(await pageState(gone), empty);
     assert.deepEqual((await kept(gone)).local, []);
+    assert.deepEqual(await tab.errors(), []);
+    assert.deepEqual(await gone.errors(), []);
     await context.close();
 });
 
@@ -175,6 +180,7 @@ test(`${engineName}: a state the version before kept in the tab's session storag
     assert.deepEqual(await shows(tab), expected);
     assert.deepEqual(await kept(tab), { local: ['quintaro'], session: [], cookies: '', databases: 0 });
     assert.deepEqual(await shows(await context.open(server.origin)), expected);
+    assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
 
@@ -219,6 +225,7 @@ test(`${engineName}: when the storage refuses a change, a reload and a new tab s
     await tab.reload();
     assert.deepEqual(await pageState(tab), empty);
     assert.deepEqual(await pageState(await context.open(server.origin)), empty);
+    assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
 

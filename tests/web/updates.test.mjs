@@ -31,7 +31,7 @@ const version = tab => tab.evaluate(() => document.querySelector('meta[name="qui
 // A first visit, with something typed, the worker in control.
 async function firstVisit(context, server) {
     const tab = await context.open(server.origin);
-    await tab.waitFor(() => navigator.serviceWorker.controller !== null);
+    await tab.controlled();
     await tab.type('#edtTecnico', 'Ana');
     await tab.click('#tab-pgPAC');
     await tab.type('#edtObs2', 'fim do serviço');
@@ -54,7 +54,7 @@ test(`${engineName}: a newer version published, the tabs of a first visit hidden
         const workerAsked = () => server.requests.filter(request => request === '/sw.js').length;
         const asked = workerAsked();
         const other = await context.open(server.origin);
-        await other.waitFor(() => navigator.serviceWorker.controller !== null);
+        await other.controlled();
         await poll(() => workerAsked() > asked, { what: "the other tab's start to ask for a newer version" });
         assert.deepEqual(await tab.evaluate(() => document.querySelector('footer.version').textContent), 'Quintaro 1.0.0');
 
@@ -66,13 +66,15 @@ test(`${engineName}: a newer version published, the tabs of a first visit hidden
         // The other tab, never hidden, moves too.
         await waitForVersion(other, '1.0.1');
         assert.deepEqual(await tab.errors(), []);
+        assert.deepEqual(await other.errors(), []);
         await context.close();
     } finally {
         await server.stop();
     }
 });
 
-// What keeps the technician mid-task, and how it ends.
+// What keeps the technician mid-task, and how it ends. The stand-ins count
+// their calls: the engine's own refusal would say the same.
 const TASKS = [
     {
         name: 'the Limpar dialog open',
@@ -86,10 +88,15 @@ const TASKS = [
         name: "the code reader's view open",
         start: async tab => {
             await tab.evaluate(() => {
-                MediaDevices.prototype.getUserMedia = () => Promise.reject(new DOMException('no', 'NotAllowedError'));
+                window.quintaroCameraAsked = 0;
+                MediaDevices.prototype.getUserMedia = () => {
+                    window.quintaroCameraAsked += 1;
+                    return Promise.reject(new DOMException('no', 'NotAllowedError'));
+                };
             });
             await tab.click('#btnLerMatUtil2');
             await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Sem acesso'));
+            assert.equal(await tab.evaluate(() => window.quintaroCameraAsked), 1);
         },
         end: tab => tab.key('Escape'),
     },
@@ -130,6 +137,7 @@ for (const task of TASKS) {
             await task.end(tab);
             await waitForVersion(tab, '1.0.1');
             await typedIsThere(tab);
+            assert.deepEqual(await tab.errors(), []);
             await context.close();
         } finally {
             await server.stop();

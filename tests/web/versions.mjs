@@ -6,8 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { poll } from './engines.mjs';
-import { root } from './harness.mjs';
+import { poll, root } from './harness.mjs';
 
 // What marks each kind of file as the next version's, keeping it sound.
 function mark(file) {

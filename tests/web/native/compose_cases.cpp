@@ -2,13 +2,15 @@
 // that the web tests compare the page with the native logic code unit for
 // code unit. All numbers are 32-bit little-endian; texts are a length in
 // code units followed by that many UTF-16LE code units.
-//   in, per case:  tab, kind, then one text per field of TBaixaFields
+//   in, per case:  tab, kind, then one text per field of TBaixaFields, as
+//                  typed (the kind's rules empty what it disables)
 //   out, per case: the number of lines, then each line
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "baixa.h"
+#include "field_rules.h"
 #include "fields.h"
 
 namespace {
@@ -69,6 +71,11 @@ int main()
             std::fputs("compose_cases: a case was cut short\n", stderr);
             return 1;
         }
+        // As the page holds them once the kind is chosen: what the kind
+        // disables or empties holds nothing.
+        for (const TFieldRule& rule : ApplyServiceKind(static_cast<TServiceTab>(tab), static_cast<TServiceKind>(kind)))
+            if (!rule.State.Enabled || rule.State.Clear)
+                FieldText(fields, rule.Field).clear();
         const std::vector<Text> lines =
             ComposeBaixa(static_cast<TServiceTab>(tab), static_cast<TServiceKind>(kind), fields);
         WriteNumber(static_cast<std::uint32_t>(lines.size()));
