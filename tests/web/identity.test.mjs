@@ -47,10 +47,12 @@ function throughPage(c) {
         const pageElement = document.getElementById(pageId);
         document.querySelector(`[aria-controls="${pageId}"]`).click();
         pageElement.querySelector(`input[type="radio"][value="${kind}"]`).click();
-        for (const input of pageElement.querySelectorAll('input[data-field]:enabled')) {
+        const inputs = [...pageElement.querySelectorAll('input[data-field]:enabled')];
+        for (const input of inputs)
             input.value = wanted[input.dataset.field] ?? '';
-            input.dispatchEvent(new Event('input', { bubbles: true }));
-        }
+        // One input event for the lot: the page saves its whole state at
+        // each, which with the long cases would be most of the test's time.
+        inputs.at(-1).dispatchEvent(new Event('input', { bubbles: true }));
         pageElement.querySelector('[data-action="baixa"]').click();
         return pageElement.querySelector('.closing').value;
     }, PAGES[c.tab], c.kind, c.fields);
