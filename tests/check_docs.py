@@ -99,13 +99,13 @@ def tree_paths():
     return found
 
 
-def measured(spec, where):
+def measured(target, where):
     """Bytes of the files a size note names, compressed with "gzip"."""
-    words = spec.split()
+    words = target.split()
     packed = "gzip" in words
     total, named = 0, [w for w in words if w != "gzip"]
     if not named:
-        error(where, f"the note <!-- size: {spec} --> names no file")
+        error(where, f"the note <!-- size: {target} --> names no file")
         return None
     for pattern in named:
         matches = sorted(glob.glob(os.path.join(ROOT, pattern)))
@@ -123,10 +123,10 @@ def measured(spec, where):
     return total
 
 
-def counted_lines(spec, where):
-    path = os.path.join(ROOT, spec)
+def counted_lines(target, where):
+    path = os.path.join(ROOT, target)
     if not os.path.isfile(path):
-        error(where, f"the note names {spec}, and there is no such file")
+        error(where, f"the note names {target}, and there is no such file")
         return None
     with open(path, "rb") as data:
         return data.read().count(b"\n")
@@ -152,28 +152,28 @@ def check_figures(doc, number, line):
     notes = list(NOTE.finditer(line))
     settled = set()
     for note in notes:
-        kind, spec = note.group(1), note.group(2)
+        kind, target = note.group(1), note.group(2)
         before = [f for f in figures if f.end() <= note.start() and f.start() not in settled]
         where = f"{doc}:{number}"
         if kind == "not a file":
             settled.update(f.start() for f in before)
             continue
         if not before or before[-1].end() != note.start():
-            error(where, f"<!-- {kind}: {spec} --> follows no figure")
+            error(where, f"<!-- {kind}: {target} --> follows no figure")
             continue
         figure = before[-1]
         settled.add(figure.start())
         if kind == "lines" and figure.group(3):
             written, unit, scale = figure.group(3), "lines", 1
-            actual = counted_lines(spec, where)
+            actual = counted_lines(target, where)
         elif kind == "size" and figure.group(2):
             written, unit, scale = figure.group(1), figure.group(2), UNITS[figure.group(2)]
-            actual = measured(spec, where)
+            actual = measured(target, where)
         else:
             error(where, f"'{figure.group(0)}' has a <!-- {kind}: --> note")
             continue
         if actual is not None and not holds(written, scale, actual):
-            error(where, f"'{figure.group(0)}' is wrong: {spec} is {shown(actual, unit, scale)}")
+            error(where, f"'{figure.group(0)}' is wrong: {target} is {shown(actual, unit, scale)}")
     for figure in figures:
         if figure.start() not in settled:
             error(f"{doc}:{number}",
