@@ -84,6 +84,9 @@ async function baixaTimes(page, obs) {
         const input = document.getElementById('edtObs');
         input.value = text;
         input.dispatchEvent(new Event('input', { bubbles: true }));
+        // What typing changed is on screen, as it is by the time a finger
+        // reaches Baixa.
+        await new Promise(resolve => setTimeout(resolve, 100));
         const button = document.getElementById('btnBaixa');
         const box = document.getElementById('memBaixa');
         let longest = 0;
@@ -117,11 +120,14 @@ async function baixa(browser, server, { throttle }) {
         await (await context.newCDPSession(page)).send('Emulation.setCPUThrottlingRate', { rate: 4 });
     for (const id of ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtDown1', 'edtUp1'])
         await page.fill(`#${id}`, id === 'edtTecnico' ? 'Maria Aparecida dos Santos' : '12,5');
+    // Each kind of Baixa after one of its own kind, as a technician's
+    // follow each other, and each with a text of its own, so that every
+    // one changes the box.
     const results = { typical: [], long: [] };
-    for (let i = 0; i < runs; ++i) {
-        results.typical.push(await baixaTimes(page, 'Cliente ausente, vizinho recebeu'));
-        results.long.push(await baixaTimes(page, 'palavra '.repeat(12_500)));
-    }
+    for (let i = 0; i < runs; ++i)
+        results.typical.push(await baixaTimes(page, `Cliente ausente, vizinho recebeu (${i})`));
+    for (let i = 0; i < runs; ++i)
+        results.long.push(await baixaTimes(page, `${'palavra '.repeat(12_500)}(${i})`));
     await context.close();
     return results;
 }

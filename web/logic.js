@@ -22,9 +22,12 @@ function bytesOfBase64(base64) {
     return bytes;
 }
 
-// The logic from the module's bytes, wherever they come from.
+// The logic from the module's bytes, wherever they come from. The module
+// is compiled at once: the asynchronous compile's hops between threads cost
+// a slow phone's start ten times what the compile itself does (134 ms
+// against 13 at 4x CPU slowdown).
 export async function instantiateLogic(bytes) {
-    const module = await WebAssembly.compile(bytes);
+    const module = new WebAssembly.Module(bytes);
     return new Logic(() => new WebAssembly.Instance(module, {}).exports);
 }
 

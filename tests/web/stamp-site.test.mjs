@@ -81,10 +81,6 @@ const REFUSED = [
       says: /app\.js: helper is declared in x\.js too/ },
     { name: 'a top-level destructuring', modules: { 'app.js': "import { greet } from './x.js';\nconst { a, b } = greet();\n", 'x.js': GREET },
       says: /app\.js: a top-level destructuring/ },
-    { name: 'a template literal across lines', modules: { 'app.js': "const text = `one\n// two`;\nglobalThis.result = text;\n" },
-      says: /app\.js: a template literal or string across lines/ },
-    { name: 'a string continued on the next line', modules: { 'app.js': "const text = 'one \\\n// two';\nglobalThis.result = text;\n" },
-      says: /app\.js: a template literal or string across lines/ },
     { name: 'an import cycle', modules: { 'app.js': "import { greet } from './x.js';\nexport const KEY = 1;\n", 'x.js': `import { KEY } from './app.js';\n${GREET}` },
       says: /imported in a cycle \(app\.js > x\.js > app\.js\)/ },
 ];
@@ -100,20 +96,21 @@ for (const c of REFUSED) {
 
 test('modules it takes run as one script, each after what it imports, under the page\'s policy', { timeout: 30_000 }, () => {
     const run = stamp('sound', {
-        'app.js': "import { greet } from './x.js';\nimport { KEY, twice } from './y.js';\nglobalThis.result = [greet(), twice(KEY)];\n",
+        'app.js': "import { greet } from './x.js';\nimport { KEY, twice } from './y.js';\nimport { LINES, JOINED } from './z.js';\nglobalThis.result = [greet(), twice(KEY), LINES, JOINED];\n",
         'x.js': "import {\n    KEY,\n} from './y.js';\n\nexport function greet() {\n    return `oi ${KEY}`;\n}\n",
-        'y.js': "// The key, said twice.\nexport const KEY = 'k';\nexport async function later() {}\nexport function twice(text) {\n    // Not a line of the page's.\n    return text + text; // kept: not a whole line\n}\n",
+        'y.js': "// The key, said twice.\nexport const KEY = 'k';\nexport async function later() {}\nexport function twice(text) {\n    // Not a line of the page's.\n    return text + text; /* nor this */\n}\n",
+        // Text that only looks like a comment is text.
+        'z.js': "export const LINES = `one\n// two`;\nexport const JOINED = 'three \\\n// four';\n",
     });
     assert.equal(run.status, 0, run.stderr);
     const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
     const script = page.match(/<script type="module">([^]*?)<\/script>/)[1];
     const style = page.match(/<style>([^]*?)<\/style>/)[1];
-    // Whole-line comments are left out; the rest stands as written.
-    assert.doesNotMatch(script, /The key, said twice|Not a line of the page's/);
-    assert.match(script, /return text \+ text; \/\/ kept: not a whole line/);
+    // The comments are left out; what runs is the same.
+    assert.doesNotMatch(script, /The key, said twice|Not a line of the page's|nor this/);
     const context = vm.createContext({});
     vm.runInContext(script, context);
-    assert.equal(vm.runInContext('JSON.stringify(result)', context), '["oi k","kk"]');
+    assert.equal(vm.runInContext('JSON.stringify(result)', context), JSON.stringify(['oi k', 'kk', 'one\n// two', 'three // four']));
     const hash = text => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
     const policy = page.match(/content="(default-src[^"]*)"/)[1];
     assert.ok(policy.includes(`script-src ${hash(script)} 'wasm-unsafe-eval'`), policy);

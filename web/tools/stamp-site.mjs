@@ -14,6 +14,8 @@ import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { minify } from 'terser';
+
 import { instantiateLogic } from '../logic.js';
 import { servicePages } from './service-pages.mjs';
 
@@ -54,22 +56,6 @@ function importsOf(name, text) {
     }));
 }
 
-// Whole-line comments are notes for the page's developers: left out of the
-// published script, they are a quarter of its bytes, which a first visit
-// waits for and parses. That is sound only where no line lies inside a
-// template literal or a string continued on the next line: a module with
-// one stops the build.
-const LINE_COMMENT = /^\s*\/\//;
-function withoutLineComments(name, text) {
-    const lines = text.split('\n');
-    for (const line of lines.filter(each => !LINE_COMMENT.test(each))) {
-        const backquotes = (line.replace(/\\./g, '').match(/`/g) ?? []).length;
-        if (backquotes % 2 === 1 || line.endsWith('\\'))
-            throw new Error(`${name}: a template literal or string across lines, inside which comments cannot be told apart`);
-    }
-    return lines.filter(line => !LINE_COMMENT.test(line)).join('\n');
-}
-
 function oneScript(entry) {
     const order = [];
     const visit = (name, path = []) => {
@@ -89,7 +75,7 @@ function oneScript(entry) {
     visit(entry);
     const declared = new Map();
     const parts = order.map(name => {
-        const text = withoutLineComments(name, read(name))
+        const text = read(name)
             .replace(IMPORT, '')
             .replace(/^export\s+(?=(?:async\s+)?function\s|const\s|let\s|var\s|class\s)/gm, '');
         if (/^\s*(import|export)\b/m.test(text) || /\bimport\s*\(/.test(text) || /\bimport\.meta\b/.test(text))
@@ -101,9 +87,17 @@ function oneScript(entry) {
                 throw new Error(`${name}: ${declaredName} is declared in ${declared.get(declaredName)} too`);
             declared.set(declaredName, name);
         }
-        return `// ${name}\n${text}`;
+        return text;
     });
     return { script: parts.join('\n'), inlined: order };
+}
+
+// The script as published: without its comments (notes for the page's
+// developers) and with short names, since a first visit waits for every
+// byte and parses it: half the size, a quarter less to send.
+async function publishedScript(script) {
+    const { code } = await minify(script, { module: true, compress: { passes: 2 }, format: { comments: false } });
+    return code;
 }
 
 function forbidClosing(text, tag, file) {
@@ -121,7 +115,7 @@ for (const name of READER.filter(name => !fs.existsSync(path.join(source, name))
 // Each element's text exactly as its hash covers it.
 const style = `\n${forbidClosing(read('app.css'), 'style', 'app.css')}`;
 const { script: modules, inlined } = oneScript('app.js');
-const script = `\n${forbidClosing(modules, 'script', 'the modules')}`;
+const script = `\n${forbidClosing(await publishedScript(modules), 'script', 'the modules')}`;
 const module = fs.readFileSync(path.join(source, 'quintaro.wasm'));
 const wasm = module.toString('base64');
 const logic = await instantiateLogic(module);
