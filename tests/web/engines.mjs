@@ -29,7 +29,7 @@ import { after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import {
-    LAUNCH_WAIT, WAIT, errorsOf, freePort, hear, launch, launchWithProfile, newContext, poll, retry, site, startServer,
+    LAUNCH_WAIT, READY_WAIT, WAIT, errorsOf, freePort, hear, launch, launchWithProfile, newContext, poll, retry, site, startServer,
     watchPage, whenControlled, whenReady,
 } from './harness.mjs';
 
@@ -257,6 +257,7 @@ async function launchFirefox({ prefs = {}, profile } = {}) {
                 async open(url) {
                     const page = await context.newPage();
                     page.setDefaultTimeout(WAIT);
+                    page.setDefaultNavigationTimeout(READY_WAIT);
                     await page.setViewport({ width, height });
                     await page.evaluateOnNewDocument(watchPage);
                     if (beforeLoad)

@@ -17,10 +17,11 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const site = path.join(root, 'build-web/site');
 export const screenshots = path.join(root, 'build-web/screenshots');
 
-// Every engine's waits: an action, a launch, and a page becoming ready.
+// Every engine's waits: an action, a launch, and a page loading or
+// becoming ready (a loaded machine can take a Firefox reload past 10 s).
 export const WAIT = 10_000;
 export const LAUNCH_WAIT = 30_000;
-const READY_WAIT = 20_000;
+export const READY_WAIT = 20_000;
 
 // A name that is not the loopback but reaches it, so that a page served by
 // the tests can be opened as a page that is not a secure context.
@@ -146,6 +147,7 @@ export function hear(page) {
 // before its own scripts; every wait ends with an error rather than hanging.
 async function prepare(context) {
     context.setDefaultTimeout(WAIT);
+    context.setDefaultNavigationTimeout(READY_WAIT);
     context.on('page', hear);
     context.pages().forEach(hear);
     await context.addInitScript(watchPage);
