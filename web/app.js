@@ -340,7 +340,10 @@ function scanTarget(input) {
         return {
             refusal: 'não é um MAC',
             candidates: codes => {
-                const macs = codes.map(code => ({ text: printed(code), mac: logic.macFromCode(printed(code), code.format) }));
+                const macs = codes.map(code => {
+                    const text = printed(code);
+                    return { text, mac: logic.macFromCode(text, code.format) };
+                });
                 return {
                     values: distinct(macs.map(({ mac }) => mac).filter(mac => mac !== null)),
                     refused: distinct(macs.filter(({ mac }) => mac === null).map(({ text }) => text)),

@@ -2,9 +2,9 @@
 //   node web/tools/stamp-site.mjs <files> <site> <version>
 // The service-order pages' markup is made from the logic's module
 // (service-pages.mjs). The page goes out as one file: its style sheet, its
-// modules and the logic's WebAssembly module (in base64) are put inside
-// index.html, with
-// the hashes of the inline style and script in its Content-Security-Policy,
+// modules (joined and minified) and the logic's WebAssembly module (in
+// base64) are put inside index.html, with the hashes of the inline style and
+// script in its Content-Security-Policy,
 // so that a first visit needs one request before the page works instead of
 // two in a row. The version goes into the page, and the service worker gets
 // the list of files with their hashes and a version name that changes
