@@ -8,7 +8,7 @@
 import { loadLogic, TextTooLongError } from './logic.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { openScanner } from './scanner.js';
-import { leaveStateForReload, restoreState, saveState } from './state.js';
+import { expireState, restoreState, saveState, storageBlocked } from './state.js';
 
 const logic = await loadLogic().catch(error => {
     document.getElementById('status').textContent = 'Não foi possível carregar o Quintaro. Recarregue a página.';
@@ -303,9 +303,19 @@ function restore(found) {
         showPage(shown);
 }
 
+const NOT_KEPT = 'Este navegador não deixa o Quintaro guardar o que foi digitado.';
+const CHANGE_NOT_KEPT = 'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.';
+
 function changed() {
-    status.textContent = '';
-    saveState(snapshot());
+    status.textContent = saveState(snapshot()) || storageBlocked ? '' : CHANGE_NOT_KEPT;
+}
+
+// Shows a state put back from storage (null: none), and gives the page's
+// state as it then stands.
+function show(state) {
+    restore(state);
+    servicePages.forEach(followFieldNotes);
+    return snapshot();
 }
 
 // Text for a single-line field, pasted, dropped or read off a label: it goes
@@ -432,15 +442,26 @@ document.addEventListener('paste', event => insertPasted(event, event.clipboardD
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 
 servicePages.forEach(followCoordinates);
-restore(restoreState());
-servicePages.forEach(followFieldNotes);
+restoreState(show);
+// Said once: the page works on, and keeps nothing.
+if (storageBlocked)
+    status.textContent = NOT_KEPT;
 document.documentElement.dataset.ready = '';
 performance.mark('quintaro-ready');
 
 // A newer version waits while a dialog is open (Ler código, Foto, Limpar),
-// a position is awaited or a share is pending.
+// a position is awaited or a share is pending (and while the technician
+// types: offline.js).
 startOffline(() => document.querySelector('dialog[open]') !== null || gpsWaits.size > 0 || sharing);
 for (const each of document.querySelectorAll('dialog'))
     each.addEventListener('close', moveIfIdle);
-// A reload (an update's among them) shows what this tab showed.
-window.addEventListener('pagehide', () => leaveStateForReload(snapshot()));
+// An app kept open for hours shows no draft past its time when it is shown
+// again, from the background or from the browser's back-forward cache.
+document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible')
+        expireState(show);
+});
+window.addEventListener('pageshow', event => {
+    if (event.persisted)
+        expireState(show);
+});

@@ -10,6 +10,10 @@ const decoderRequests = new Map();  // request number -> { resolve, reject }
 // bring it.
 export class ReaderNotKept extends Error {}
 
+// The longest the page waits for the service worker's answer: the worker
+// gives a stalled download up sooner, but may itself not answer.
+const READER_WAIT_MS = 12_000;
+
 // Asks the service worker to keep the reader (it fetches what it lacks):
 // { kept }, and when not kept, whether its server answered (`reachable`).
 // Where no service worker keeps the app, the reader comes from the network.
@@ -19,7 +23,11 @@ export function keepReader() {
         return Promise.resolve({ kept: true });
     return new Promise(resolve => {
         const channel = new MessageChannel();
-        channel.port1.onmessage = ({ data }) => resolve({ kept: data?.kept === true, reachable: data?.reachable === true });
+        const timer = setTimeout(() => resolve({ kept: false, reachable: false }), READER_WAIT_MS);
+        channel.port1.onmessage = ({ data }) => {
+            clearTimeout(timer);
+            resolve({ kept: data?.kept === true, reachable: data?.reachable === true });
+        };
         worker.postMessage('keep-reader', [channel.port2]);
     });
 }

@@ -1,8 +1,10 @@
 // An open app moves to a newer version: it asks for one each time the page
 // is shown again, and every open tab, a first visit's too, loads again from
 // the new version once it is kept whole, with what was typed; never while
-// a dialog is open or a position is awaited, but once that ends. In the
-// engine QUINTARO_ENGINE names.
+// any tab is busy (a field with the focus, typing, a dialog open, a position
+// awaited, a share pending), but once that ends or the tab is hidden, and
+// until then the tabs run their own version's files. In the engine
+// QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -11,7 +13,7 @@ import { after, before, test } from 'node:test';
 
 import { engineName, launchEngine, poll } from './engines.mjs';
 import { site, startServer } from './harness.mjs';
-import { hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
+import { hideAndShow, nextVersion, setVisibility, waitForVersion, waitForWaiting } from './versions.mjs';
 
 let engine, scratch, next;
 
@@ -44,7 +46,22 @@ async function typedIsThere(tab) {
     assert.equal(await tab.evaluate(() => document.querySelector('[role="tabpanel"]:not([hidden])').id), 'pgPAC');
 }
 
-test(`${engineName}: a newer version published, the tabs of a first visit hidden and shown move to it, with what was typed`, { timeout: 90_000 }, async () => {
+// Typed key by key, `pause` ms apart, as a technician types on a phone.
+async function typeSlowly(tab, text, pause = 60) {
+    for (const key of text) {
+        await tab.key(key);
+        await new Promise(resolve => { setTimeout(resolve, pause); });
+    }
+}
+
+const focusedId = tab => tab.evaluate(() => document.activeElement?.id ?? null);
+// The caches of the version the page runs are still there.
+const ownCachesKept = tab => tab.evaluate(async () => {
+    const version = document.querySelector('meta[name="quintaro-version"]').content;
+    return (await caches.keys()).some(name => name.includes(` ${version}-`));
+});
+
+test(`${engineName}: a newer version published while the technician types waits, in every tab, until the typing tab is hidden; then the tabs of a first visit move to it, with what was typed`, { timeout: 90_000 }, async () => {
     const server = await startServer(site);
     try {
         const context = await engine.newContext({ width: 412, height: 915 });
@@ -58,10 +75,25 @@ test(`${engineName}: a newer version published, the tabs of a first visit hidden
         await poll(() => workerAsked() > asked, { what: "the other tab's start to ask for a newer version" });
         assert.deepEqual(await tab.evaluate(() => document.querySelector('footer.version').textContent), 'Quintaro 1.0.0');
 
+        // The app shown again, and typing goes on while the version comes.
         server.root = next;
+        await tab.evaluate(() => { window.quintaroSameLoad = true; });
+        await tab.click('#edtObs2');
         await hideAndShow(tab);
+        await typeSlowly(tab, 'trocado');
+        await waitForWaiting(tab);
+        await typeSlowly(tab, 'conector');
+        assert.equal(await tab.evaluate(() => window.quintaroSameLoad), true);
+        assert.equal(await version(tab), '1.0.0');
+        assert.equal(await version(other), '1.0.0');
+        assert.equal(await tab.value('#edtObs2'), 'fim do serviçotrocadoconector');
+        assert.equal(await focusedId(tab), 'edtObs2');
+        assert.equal(await ownCachesKept(tab), true);
+
+        await setVisibility(tab, 'hidden');
         await waitForVersion(tab, '1.0.1');
-        await typedIsThere(tab);
+        assert.equal(await tab.value('#edtTecnico'), 'Ana');
+        assert.equal(await tab.value('#edtObs2'), 'fim do serviçotrocadoconector');
         assert.deepEqual(await tab.evaluate(() => document.querySelector('footer.version').textContent), 'Quintaro 1.0.1');
         // The other tab, never hidden, moves too.
         await waitForVersion(other, '1.0.1');
@@ -113,14 +145,33 @@ const TASKS = [
         },
         end: tab => tab.click('#btnCancelarGPS2'),
     },
+    {
+        name: 'a share pending',
+        // The share sheet stood in for before the page loads, held open
+        // until the test ends it.
+        beforeLoad: () => {
+            navigator.share = () => new Promise(resolve => { window.quintaroEndShare = resolve; });
+        },
+        skip: engineName === 'webkit' && "WebKitGTK's driver runs no script before the page's own",
+        start: async tab => {
+            await tab.click('#btnBaixa2');
+            await tab.click('#btnCompartilhar2');
+            await tab.waitFor(() => typeof window.quintaroEndShare === 'function');
+        },
+        end: tab => tab.evaluate(() => window.quintaroEndShare()),
+    },
 ];
 
 for (const task of TASKS) {
-    test(`${engineName}: with ${task.name}, a newer version waits until that ends, then the tab moves to it`, { timeout: 90_000 }, async () => {
+    test(`${engineName}: with ${task.name}, a newer version waits until that ends, running on its own files, then the tab moves to it`, { timeout: 90_000, skip: task.skip }, async () => {
         const server = await startServer(site);
         try {
-            const context = await engine.newContext({ width: 412, height: 915 });
+            const context = await engine.newContext({ width: 412, height: 915, ...(task.beforeLoad ? { beforeLoad: task.beforeLoad } : {}) });
             const tab = await firstVisit(context, server);
+            // Loaded again, the page has had no typing and no field has the
+            // focus: what keeps it is the task alone.
+            await tab.reload();
+            await typedIsThere(tab);
             await task.start(tab);
             await tab.evaluate(() => {
                 window.quintaroSameLoad = true;
@@ -129,10 +180,13 @@ for (const task of TASKS) {
 
             server.root = next;
             await hideAndShow(tab);
-            // The page's own handler of the change has run before this one.
-            await tab.waitFor(() => window.quintaroNewer === true);
+            await waitForWaiting(tab);
+            // Hidden with the task open, it still waits.
+            await hideAndShow(tab);
             assert.equal(await tab.evaluate(() => window.quintaroSameLoad), true);
+            assert.equal(await tab.evaluate(() => window.quintaroNewer ?? false), false);
             assert.equal(await version(tab), '1.0.0');
+            assert.equal(await ownCachesKept(tab), true);
 
             await task.end(tab);
             await waitForVersion(tab, '1.0.1');

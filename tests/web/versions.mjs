@@ -54,14 +54,24 @@ export function halfUploaded(scratch, oldSite, version, stale) {
 // hidden, and then shown, as a phone tells it when the technician comes
 // back to the app.
 export function hideAndShow(tab) {
-    return tab.evaluate(() => {
+    return setVisibility(tab, 'hidden', 'visible');
+}
+
+// The page told it is in each of `states` in turn ("hidden", "visible").
+export function setVisibility(tab, ...states) {
+    return tab.evaluate(list => {
         // Gecko keeps a property defined on the document through a delete:
         // each state is defined in turn.
-        for (const state of ['hidden', 'visible']) {
+        for (const state of list) {
             Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
             document.dispatchEvent(new Event('visibilitychange'));
         }
-    });
+    }, states);
+}
+
+// Until a newer version is kept whole and waits to take over.
+export function waitForWaiting(tab) {
+    return tab.waitFor(async () => ((await navigator.serviceWorker.getRegistration())?.waiting ?? null) !== null);
 }
 
 // Polls across the reloads of an update until the page runs `version`; a
