@@ -15,7 +15,8 @@ import { after, before, test } from 'node:test';
 
 import { engineName, launchEngine, poll } from './engines.mjs';
 import { launchWithProfile, openApp, pageErrors, root, site, startServer, waitControlled } from './harness.mjs';
-import { halfUploaded, hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
+import { READER, blankCamera, countDecoderAnswers } from './reader-helpers.mjs';
+import { halfUploaded, hideAndShow, nextVersion, setVisibility, waitForVersion, waitForWaiting } from './versions.mjs';
 
 let engine, scratch;
 
@@ -31,8 +32,6 @@ after(async () => {
 
 const version = tab => tab.evaluate(() => document.querySelector('meta[name="quintaro-version"]').content);
 
-// The code reader's files, which the worker keeps apart from the page's.
-const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
 const readerKept = tab => tab.evaluate(async files => {
     const found = await Promise.all(files.map(file => caches.match(new URL(file, location.href).href)));
     return found.every(Boolean);
@@ -92,26 +91,6 @@ test(`${engineName}: after one visit the app opens and works with the network go
     await context.close();
 });
 
-// A camera showing a blank canvas: frames for the decoder, and no code.
-function blankCamera() {
-    MediaDevices.prototype.getUserMedia = async () => {
-        const canvas = document.createElement('canvas');
-        canvas.width = 64;
-        canvas.height = 64;
-        const context = canvas.getContext('2d');
-        const stream = canvas.captureStream(15);
-        const draw = () => {
-            if (stream.getTracks().some(track => track.readyState === 'live')) {
-                context.fillStyle = `hsl(0 0% ${90 + Math.random() * 10}%)`;
-                context.fillRect(0, 0, 64, 64);
-                setTimeout(draw, 60);
-            }
-        };
-        draw();
-        return stream;
-    };
-}
-
 test(`${engineName}: a first visit whose code reader is refused still works offline after it, says so on Ler código, and keeps the reader once the network is back`, { timeout: 90_000 }, async () => {
     const server = await startServer(site);
     try {
@@ -145,16 +124,7 @@ test(`${engineName}: a first visit whose code reader is refused still works offl
         await poll(() => readerKept(tab), { what: 'the reader to be kept' });
         assert.equal(await tab.value('#edtMAC1'), 'aa-bb-cc');
         await tab.evaluate(blankCamera);
-        // The decoder's answers, counted as they come.
-        await tab.evaluate(() => {
-            window.quintaroAnswers = 0;
-            window.Worker = class extends window.Worker {
-                constructor(...args) {
-                    super(...args);
-                    this.addEventListener('message', () => { window.quintaroAnswers += 1; });
-                }
-            };
-        });
+        await tab.evaluate(countDecoderAnswers);
         await tab.click('#btnLerMAC1');
         await tab.waitFor(() => window.quintaroAnswers >= 2);
         assert.equal(await tab.evaluate(() => document.querySelector('#dlgLer .scan-status').textContent), 'Aponte para o código.');
@@ -279,6 +249,9 @@ test(`${engineName}: a version caught half uploaded is never taken: the one befo
         server.offline = false;
         server.root = nextVersion(scratch, '1.0.2').next;
         await hideAndShow(tab);
+        // Typed into moments ago, the page waits to be hidden.
+        await waitForWaiting(tab);
+        await setVisibility(tab, 'hidden');
         await waitForVersion(tab, '1.0.2');
         assert.equal(await tab.value('#edtTecnico'), 'Sem rede');
         assert.deepEqual(await tab.errors(), []);

@@ -49,7 +49,45 @@ export const REAR_CAMERA = {
     audio: false,
 };
 
+// The code reader's files, which the service worker keeps apart from the
+// page's.
+export const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
+
 // ---- In the page ----------------------------------------------------------
+
+// A camera showing a blank canvas: frames for the decoder, and no code.
+// Its streams are kept in window.quintaroStreams.
+export function blankCamera() {
+    window.quintaroStreams = [];
+    MediaDevices.prototype.getUserMedia = async () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = 64;
+        canvas.height = 64;
+        const context = canvas.getContext('2d');
+        const stream = canvas.captureStream(15);
+        const draw = () => {
+            if (stream.getTracks().some(track => track.readyState === 'live')) {
+                context.fillStyle = `hsl(0 0% ${90 + Math.random() * 10}%)`;
+                context.fillRect(0, 0, 64, 64);
+                setTimeout(draw, 60);
+            }
+        };
+        draw();
+        window.quintaroStreams.push(stream);
+        return stream;
+    };
+}
+
+// The decoder's answers, counted as they come (window.quintaroAnswers).
+export function countDecoderAnswers() {
+    window.quintaroAnswers = 0;
+    window.Worker = class extends window.Worker {
+        constructor(...args) {
+            super(...args);
+            this.addEventListener('message', () => { window.quintaroAnswers += 1; });
+        }
+    };
+}
 
 // Chromium's own camera, each stream it gives and what it was asked kept.
 // (As an init script it runs in the blank page a tab starts on too, which is

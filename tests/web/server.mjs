@@ -6,6 +6,8 @@
 //   offline   every connection cut as it comes, as with no signal (and
 //             back again when unset), the requests still counted;
 //   refused   names of files answered with 503, as a host failing them;
+//   stalled   names of files whose requests are taken and never answered,
+//             as a host or a signal that hangs (until the server stops);
 //   headers   more headers on every answer (a host's Vary, say);
 //   redirects addresses sent on to others, as { '/': '/index.html' }.
 import { createHash } from 'node:crypto';
@@ -33,6 +35,7 @@ export async function startServer(root, { compress = false } = {}) {
         origin: '',
         offline: false,
         refused: new Set(),
+        stalled: new Set(),
         headers: {},
         redirects: {},
         async stop() {
@@ -53,6 +56,8 @@ export async function startServer(root, { compress = false } = {}) {
         }
         const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
         const file = path.join(server.root, name);
+        if (server.stalled.has(name))
+            return;
         if (server.refused.has(name)) {
             response.writeHead(503, { 'Retry-After': '60' }).end();
             return;

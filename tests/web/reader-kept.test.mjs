@@ -1,0 +1,136 @@
+// The code reader on the phone through an update and a hanging network: a
+// new version whose reader does not come whole (its download cut, or its
+// files not all uploaded yet) keeps the reader kept before, which reads
+// offline until the new one is kept; a download that stalls ends Ler código
+// with a word and the camera let go, and the next Ler código tries again.
+// In the engine QUINTARO_ENGINE names.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { engineName, launchEngine, poll } from './engines.mjs';
+import { site, startServer } from './harness.mjs';
+import { NO_CODE_LIVE, READER, blankCamera, countDecoderAnswers } from './reader-helpers.mjs';
+import { halfUploaded, hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
+
+let engine, scratch;
+
+before(async () => {
+    engine = await launchEngine();
+    scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-reader-kept-'));
+}, { timeout: 60_000 });
+
+after(async () => {
+    await engine?.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+}, { timeout: 60_000 });
+
+const NOT_KEPT = 'O leitor de códigos ainda não foi baixado. Conecte-se uma vez à internet e tente de novo.';
+const scanStatus = tab => tab.evaluate(() => document.querySelector('#dlgLer .scan-status').textContent);
+// The reader caches, and whether each holds every file of the reader.
+const readerCaches = tab => tab.evaluate(async files => {
+    const found = {};
+    for (const name of (await caches.keys()).filter(key => key.includes(' reader '))) {
+        const cache = await caches.open(name);
+        found[name] = (await Promise.all(files.map(file => cache.match(new URL(file, location.href).href)))).every(Boolean);
+    }
+    return found;
+}, READER);
+
+// Ler código on MAC ANM, with a blank camera: the decoder reads frames.
+async function readerReads(tab) {
+    await tab.evaluate(blankCamera);
+    await tab.evaluate(countDecoderAnswers);
+    await tab.click('#tab-pgMAC');
+    await tab.click('#btnLerMAC1');
+    await tab.waitFor(() => window.quintaroAnswers >= 2);
+    assert.equal(await scanStatus(tab), NO_CODE_LIVE);
+    await tab.key('Escape');
+    await tab.waitFor(() => !document.getElementById('dlgLer').open);
+}
+
+const UPDATES = [
+    {
+        name: 'its download cut',
+        publish: server => {
+            server.root = nextVersion(scratch, '1.0.1').next;
+            server.refused = new Set(READER);
+        },
+    },
+    {
+        name: 'its files not all uploaded yet',
+        publish: server => { server.root = halfUploaded(scratch, site, '1.0.1', 'zxing_reader.wasm').next; },
+    },
+];
+
+for (const update of UPDATES) {
+    test(`${engineName}: a new version whose reader has ${update.name} keeps the reader kept before, which reads offline, until the new one is kept whole`, { timeout: 90_000 }, async () => {
+        const server = await startServer(site);
+        try {
+            const context = await engine.newContext({ width: 412, height: 915 });
+            const tab = await context.open(server.origin);
+            await tab.controlled();
+            await poll(async () => Object.values(await readerCaches(tab)).includes(true), { what: 'the reader to be kept' });
+            const before = Object.keys(await readerCaches(tab));
+
+            update.publish(server);
+            await hideAndShow(tab);
+            await waitForVersion(tab, '1.0.1');
+            // The new reader was tried, and failed.
+            await poll(() => server.requests.filter(request => request === '/zxing_reader.wasm').length >= 2, { what: 'the new reader to be tried' });
+            const kept = await readerCaches(tab);
+            assert.deepEqual(Object.keys(kept).filter(name => kept[name]), before);
+
+            server.offline = true;
+            await tab.reload();
+            await readerReads(tab);
+
+            // The whole new version on the server: the next start keeps its
+            // reader, and the one before goes.
+            server.offline = false;
+            server.refused = new Set();
+            server.root = nextVersion(scratch, '1.0.1').next;
+            await tab.reload();
+            const now = await poll(async () => {
+                const found = await readerCaches(tab);
+                return Object.keys(found).length === 1 && !before.includes(Object.keys(found)[0]) && Object.values(found)[0] && found;
+            }, { what: "the new reader kept, and the old one gone" });
+            assert.equal(Object.keys(now).length, 1);
+            await readerReads(tab);
+            assert.deepEqual(await tab.errors(), []);
+            await context.close();
+        } finally {
+            await server.stop();
+        }
+    });
+}
+
+test(`${engineName}: a reader download that stalls ends Ler código with a word and the camera let go, and the next Ler código reads`, { timeout: 90_000 }, async () => {
+    const server = await startServer(site);
+    try {
+        server.stalled = new Set(READER);
+        const context = await engine.newContext({ width: 412, height: 915 });
+        const tab = await context.open(server.origin);
+        await tab.controlled();
+        await tab.evaluate(blankCamera);
+        await tab.click('#tab-pgMAC');
+        await tab.click('#btnLerMAC1');
+        await tab.waitFor(() => window.quintaroStreams.length === 1);
+        // The worker gives the download up, some seconds on.
+        await poll(async () => (await scanStatus(tab)).startsWith('O leitor'), { timeout: 30_000, what: 'the stalled download to be given up' });
+        assert.equal(await scanStatus(tab), NOT_KEPT);
+        assert.equal(await tab.evaluate(() => window.quintaroStreams[0].getTracks().every(track => track.readyState === 'ended')), true);
+        await tab.key('Escape');
+        await tab.waitFor(() => !document.getElementById('dlgLer').open);
+
+        // The host answers again: the next Ler código fetches the reader.
+        server.stalled = new Set();
+        await readerReads(tab);
+        assert.deepEqual(await tab.errors(), []);
+        await context.close();
+    } finally {
+        await server.stop();
+    }
+});
