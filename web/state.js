@@ -89,7 +89,8 @@ function recordOf(found, now, undated = false) {
             if (isDictionary(entry) && 'value' in entry && fresh(entry.changedAt, now))
                 parts[part] = { changedAt: entry.changedAt, value: entry.value };
         }
-        return { shown: found.shown, parts };
+        // The tab shown goes with the last page kept.
+        return { shown: Object.keys(parts).length > 0 ? found.shown : undefined, parts };
     }
     const dated = typeof found.changedAt === 'number' && 'state' in found;
     if (!dated && !undated)
@@ -102,7 +103,8 @@ function recordOf(found, now, undated = false) {
     return { shown: state.shown, parts };
 }
 
-// Page by page, the newer.
+// Page by page, the newer; of two changes made at the same time, the one
+// of the record named first.
 function newer(...records) {
     const parts = {};
     for (const record of records.filter(Boolean)) {
@@ -120,10 +122,16 @@ let own = { shown: undefined, parts: {} };
 // that changes nothing (a tab switch).
 let shownText = {};
 
+// Nothing left to keep: the key goes.
 function writeBoth() {
     const now = Date.now();
     const stored = recordOf(read(local, KEY), now);
-    const merged = { shown: own.shown, parts: newer(stored, own) };
+    const merged = { shown: own.shown, parts: newer(own, stored) };
+    if (Object.keys(merged.parts).length === 0) {
+        remove(local, KEY);
+        remove(session, KEY);
+        return local !== null;
+    }
     const kept = local !== null && write(local, KEY, merged);
     if (session !== null)
         write(session, KEY, own);
@@ -154,7 +162,7 @@ export function restoreState(show) {
     const left = recordOf(read(session, KEY), now);
     const oldKept = recordOf(read(local, OLD_KEY), now);
     const oldLeft = recordOf(read(session, OLD_KEY), now, true);
-    own = { shown: left?.shown ?? oldLeft?.shown ?? kept?.shown ?? oldKept?.shown, parts: newer(oldKept, kept, oldLeft, left) };
+    own = { shown: left?.shown ?? oldLeft?.shown ?? kept?.shown ?? oldKept?.shown, parts: newer(left, kept, oldLeft, oldKept) };
     const found = Object.keys(own.parts).length > 0 || own.shown !== undefined;
     remember(show(found ? stateOf(valuesOf(own.parts), own.shown) : null));
     // What a version before kept is now kept as this one keeps it, and

@@ -1,10 +1,10 @@
-// What was typed outlives the app: the page's state is kept in the page's
-// local storage, under one key with the time of its last change, and a new
-// start (a new tab, the browser closed and started again) brings back the
-// last change for 12 hours after it; a reload brings back what the tab
-// showed. Limpar removes its page's texts at once; a state kept by the
-// version before, in the tab's session storage, is taken over once;
-// nothing else is kept. In the engine QUINTARO_ENGINE names.
+// What was typed outlives the app: each page's state is kept in the local
+// storage, under one key for the app's folder, with the time of that page's
+// last change, and in the tab's session storage; a new start (a new tab, the
+// browser closed and started again) or a reload brings back, page by page,
+// the last change, for 12 hours after it. Limpar removes its page's texts at
+// once; states kept by the versions before are taken over once; nothing
+// else is kept. In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,6 +13,7 @@ import { after, before, test } from 'node:test';
 
 import { engineName, engineAndSite, launchEngine } from './engines.mjs';
 import { fillPage, pageState } from './page-state.mjs';
+import { hideAndShow } from './versions.mjs';
 
 const { engine, server } = await engineAndSite();
 let scratch;
@@ -38,6 +39,10 @@ async function useEveryPage(tab) {
     await tab.type('#edtMAC1', 'aa-bb-cc');
     await tab.click('#tab-pgRADIO');
 }
+
+// The key of the app served from the server's root folder.
+const KEY = 'quintaro /';
+const storedRecord = tab => tab.evaluate(key => JSON.parse(localStorage.getItem(key)), KEY);
 
 const kept = tab => tab.evaluate(async () => ({
     local: Object.keys(localStorage),
@@ -68,31 +73,54 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     const other = await context.open(server.origin);
     assert.deepEqual(await pageState(other), used);
 
-    assert.deepEqual(await kept(tab), { local: ['quintaro'], session: [], cookies: '', databases: 0 });
-    const record = await tab.evaluate(() => JSON.parse(localStorage.getItem('quintaro')));
-    assert.deepEqual(Object.keys(record).sort(), ['changedAt', 'state']);
-    assert.ok(Math.abs(record.changedAt - Date.now()) < 60_000, `${record.changedAt}`);
+    assert.deepEqual(await kept(tab), { local: [KEY], session: [KEY], cookies: '', databases: 0 });
+    const record = await storedRecord(tab);
+    assert.deepEqual(Object.keys(record).sort(), ['parts', 'shown']);
+    assert.deepEqual(Object.keys(record.parts).sort(), ['mac', 'pgFTTH', 'pgPAC', 'pgRADIO']);
+    for (const part of Object.values(record.parts))
+        assert.ok(Math.abs(part.changedAt - Date.now()) < 60_000, `${part.changedAt}`);
     // The page's own files passed its policy, and nothing failed on the way.
     assert.deepEqual(await tab.errors(), []);
     assert.deepEqual(await other.errors(), []);
     await context.close();
 });
 
-test(`${engineName}: two tabs each keep what they show, a reload included; a new start brings back the last change of either`, { timeout: 60_000 }, async () => {
+test(`${engineName}: two tabs: a reload and a new start bring back, page by page, the last change of either`, { timeout: 60_000 }, async () => {
     const context = await freshContext();
     const first = await context.open(server.origin);
     await first.type('#edtTecnico', 'Ana');
     const second = await context.open(server.origin);
     assert.equal(await second.value('#edtTecnico'), 'Ana');
     await second.type('#edtTecnico', 'Bia');
+    await first.click('#tab-pgPAC');
+    await first.type('#edtTecnico2', 'Caio');
 
     await first.reload();
-    assert.equal(await first.value('#edtTecnico'), 'Ana');
-    assert.equal(await (await context.open(server.origin)).value('#edtTecnico'), 'Bia');
-    await first.type('#edtObs', 'depois');
+    assert.deepEqual([await first.value('#edtTecnico'), await first.value('#edtTecnico2')], ['Bia', 'Caio']);
     const third = await context.open(server.origin);
-    assert.deepEqual([await third.value('#edtTecnico'), await third.value('#edtObs')], ['Ana', 'depois']);
+    assert.deepEqual([await third.value('#edtTecnico'), await third.value('#edtTecnico2')], ['Bia', 'Caio']);
     for (const each of [first, second, third])
+        assert.deepEqual(await each.errors(), []);
+    await context.close();
+});
+
+test(`${engineName}: Limpar in one tab is not undone by typing in another tab that still shows the page's texts`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const first = await context.open(server.origin);
+    await first.type('#edtObs', 'Cliente Fulano');
+    const second = await context.open(server.origin);
+    assert.equal(await second.value('#edtObs'), 'Cliente Fulano');
+    await first.click('#btnLimparCampos');
+    await first.waitFor(() => document.getElementById('dlgLimpar').open);
+    await first.click('#dlgLimpar button[value="sim"]');
+    await first.waitFor(() => !document.getElementById('dlgLimpar').open);
+    await second.click('#tab-pgMAC');
+    await second.type('#edtMAC1', 'aa-bb');
+
+    const again = await context.open(server.origin);
+    assert.equal(await again.value('#edtObs'), '');
+    assert.equal(await again.value('#edtMAC1'), 'aa-bb');
+    for (const each of [first, second, again])
         assert.deepEqual(await each.errors(), []);
     await context.close();
 });
@@ -110,9 +138,9 @@ test(`${engineName}: Limpar, once confirmed, removes its page's texts from what 
     await tab.click('#dlgLimpar button[value="sim"]');
     await tab.waitFor(() => !document.getElementById('dlgLimpar').open);
 
-    const stored = await tab.evaluate(() => JSON.parse(localStorage.getItem('quintaro')).state.pages);
-    assert.deepEqual(Object.values(stored.pgFTTH.fields).filter(text => text !== ''), []);
-    assert.deepEqual(stored.pgFTTH.lines, []);
+    const stored = (await storedRecord(tab)).parts;
+    assert.deepEqual(Object.values(stored.pgFTTH.value.fields).filter(text => text !== ''), []);
+    assert.deepEqual(stored.pgFTTH.value.lines, []);
     const again = await context.open(server.origin);
     assert.equal(await again.value('#edtTecnico'), '');
     assert.equal(await again.value('#memBaixa'), '');
@@ -144,11 +172,12 @@ test(`${engineName}: ${agedOnly ? "(WebKit's driver cannot set the page's clock 
     const openAfter = async hours => {
         if (!agedOnly)
             return context.open(`${server.origin}/#hours=${hours}`);
-        await tab.evaluate(by => {
-            const record = JSON.parse(localStorage.getItem('quintaro'));
-            record.changedAt -= by * 3_600_000;
-            localStorage.setItem('quintaro', JSON.stringify(record));
-        }, hours - movedOn);
+        await tab.evaluate((key, by) => {
+            const record = JSON.parse(localStorage.getItem(key));
+            for (const part of Object.values(record.parts))
+                part.changedAt -= by * 3_600_000;
+            localStorage.setItem(key, JSON.stringify(record));
+        }, KEY, hours - movedOn);
         movedOn = hours;
         return context.open(server.origin);
     };
@@ -161,6 +190,63 @@ test(`${engineName}: ${agedOnly ? "(WebKit's driver cannot set the page's clock 
     assert.deepEqual((await kept(gone)).local, []);
     assert.deepEqual(await tab.errors(), []);
     assert.deepEqual(await gone.errors(), []);
+    await context.close();
+});
+
+// The page's clock moved on by `hours` while it stays open.
+const moveClock = (tab, hours) => tab.evaluate(by => {
+    const now = Date.now;
+    Date.now = () => now() + by * 3_600_000;
+}, hours);
+
+test(`${engineName}: an app kept open and shown again 13 hours after the last change shows and keeps nothing of it; moving to another tab is no change`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const tab = await context.open(server.origin);
+    const empty = await pageState(tab);
+    await tab.type('#edtTecnico', 'Ana');
+    await tab.click('#tab-pgMAC');
+    await tab.type('#edtMAC1', 'aa-bb');
+    const times = async () => Object.fromEntries(Object.entries((await storedRecord(tab)).parts).map(([part, entry]) => [part, entry.changedAt]));
+    const changed = await times();
+    await moveClock(tab, 6);
+    await tab.click('#tab-pgFTTH');
+    assert.deepEqual(await times(), changed);
+    assert.equal((await storedRecord(tab)).shown, 'pgFTTH');
+
+    await moveClock(tab, 7);
+    await hideAndShow(tab);
+    assert.deepEqual(await pageState(tab), empty);
+    assert.deepEqual((await kept(tab)).local, []);
+    assert.deepEqual(await pageState(await context.open(server.origin)), empty);
+    assert.deepEqual(await tab.errors(), []);
+    await context.close();
+});
+
+// A change dated ahead of the page's clock: a clock set back since, or a
+// record made up. A few minutes are a clock's drift.
+const AHEAD = [
+    { name: '4 minutes ahead', by: 4 * 60_000, kept: true },
+    { name: '6 minutes ahead', by: 6 * 60_000, kept: false },
+    { name: '72 hours ahead (the clock set back)', by: 72 * 3_600_000, kept: false },
+    { name: 'at 1e300', at: 1e300, kept: false },
+];
+
+test(`${engineName}: a change dated more than a few minutes ahead of the clock counts as expired`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    let tab = await context.open(server.origin);
+    for (const c of AHEAD) {
+        await tab.evaluate((key, by, at) => {
+            localStorage.clear();
+            const part = { changedAt: at ?? Date.now() + by, value: { kind: 'skManu', fields: { Tecnico: 'Ana' }, lines: [] } };
+            localStorage.setItem(key, JSON.stringify({ shown: 'pgPAC', parts: { pgPAC: part } }));
+        }, KEY, c.by ?? 0, c.at ?? null);
+        const before = tab;
+        tab = await context.open(server.origin);
+        await before.close();
+        assert.equal(await tab.value('#edtTecnico2'), c.kept ? 'Ana' : '', c.name);
+        assert.deepEqual((await kept(tab)).local, c.kept ? [KEY] : [], c.name);
+        assert.deepEqual(await tab.errors(), [], c.name);
+    }
     await context.close();
 });
 
@@ -178,7 +264,7 @@ test(`${engineName}: a state the version before kept in the tab's session storag
         await each.value('#edtMAC2'), (await pageState(each)).shown];
     const expected = ['Caio', 'antes', 'a', 'aa:bb', 'pgPAC'];
     assert.deepEqual(await shows(tab), expected);
-    assert.deepEqual(await kept(tab), { local: ['quintaro'], session: [], cookies: '', databases: 0 });
+    assert.deepEqual(await kept(tab), { local: [KEY], session: [KEY], cookies: '', databases: 0 });
     assert.deepEqual(await shows(await context.open(server.origin)), expected);
     assert.deepEqual(await tab.errors(), []);
     await context.close();
@@ -212,21 +298,65 @@ test(`${engineName}: ${noProfile ? "(not tried: WebKit's driver cannot keep a pr
     }
 });
 
-test(`${engineName}: when the storage refuses a change, a reload and a new tab start empty rather than with an older state or what the browser kept of the controls`, { timeout: 60_000 }, async () => {
+test(`${engineName}: when the storage refuses a change, the page says so, and a reload and a new tab bring back the last change it kept rather than nothing or what the browser kept of the controls`, { timeout: 60_000 }, async () => {
     const context = await freshContext();
     const tab = await context.open(server.origin);
-    const empty = await pageState(tab);
     await tab.type('#edtTecnico', 'primeiro');
+    const kept = await pageState(tab);
     await tab.evaluate(() => {
         Storage.prototype.setItem = () => { throw new DOMException('cheio', 'QuotaExceededError'); };
     });
     await tab.type('#edtTecnico', 'segundo');
     await tab.click('label:has(> #rdbManu)');
+    assert.equal(await tab.evaluate(() => document.getElementById('status').textContent),
+        'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.');
     await tab.reload();
-    assert.deepEqual(await pageState(tab), empty);
-    assert.deepEqual(await pageState(await context.open(server.origin)), empty);
+    assert.deepEqual(await pageState(tab), kept);
+    assert.deepEqual(await pageState(await context.open(server.origin)), kept);
     assert.deepEqual(await tab.errors(), []);
     await context.close();
+});
+
+// Site data blocked, as a managed phone may have it: the storage's getter
+// itself throws. In Chromium by its own content setting, in Firefox by a
+// stand-in run before the page's scripts; WebKitGTK's driver can do neither.
+function storageRefused() {
+    for (const name of ['localStorage', 'sessionStorage']) {
+        Object.defineProperty(window, name, {
+            configurable: true,
+            get: () => { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+        });
+    }
+}
+
+test(`${engineName}: ${noProfile ? '(not tried: WebKitGTK\'s driver can neither block site data nor run a script before the page\'s own) ' : ''}with site data blocked the page starts, says once that nothing is kept, and works`,
+    { timeout: 60_000, skip: noProfile && "WebKitGTK's driver can neither block site data nor run a script before the page's own" }, async () => {
+    let browser = null;
+    let context;
+    if (engineName === 'chromium') {
+        const profile = path.join(scratch, 'blocked');
+        fs.mkdirSync(path.join(profile, 'Default'), { recursive: true });
+        fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
+            JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
+        browser = await launchEngine(engineName, { profile });
+        context = await browser.newContext({ width: 412, height: 915 });
+    } else {
+        context = await freshContext({ beforeLoad: storageRefused });
+    }
+    try {
+        const tab = await context.open(server.origin);
+        assert.equal(await tab.evaluate(() => { try { return typeof localStorage; } catch (error) { return error.name; } }), 'SecurityError');
+        assert.equal(await tab.evaluate(() => document.getElementById('status').textContent),
+            'Este navegador não deixa o Quintaro guardar o que foi digitado.');
+        await tab.type('#edtTecnico', 'Ana');
+        assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), '');
+        await tab.click('#btnBaixa');
+        assert.equal((await tab.value('#memBaixa')).split('\n')[1], 'Responsável: Ana');
+        assert.deepEqual(await tab.errors(), []);
+    } finally {
+        await context.close();
+        await browser?.close();
+    }
 });
 
 // The cancelled kind's fields on PAC, as the rules disable and empty them.
@@ -312,7 +442,11 @@ test(`${engineName}: a new start takes the enabled fields from the kind's rules,
     let tab = await context.open(server.origin);
     const empty = await pageState(tab);
     for (const c of STORED) {
-        await tab.evaluate(text => localStorage.setItem('quintaro', text), asKept(c));
+        // As the version before kept it, under the origin's one key.
+        await tab.evaluate(text => {
+            localStorage.clear();
+            localStorage.setItem('quintaro', text);
+        }, asKept(c));
         const before = tab;
         tab = await context.open(server.origin);
         await before.close();
