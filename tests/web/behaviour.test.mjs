@@ -179,7 +179,7 @@ test(`${engineName}: text dropped into a field is kept as one line`, { timeout: 
     });
     assert.equal(await tab.value('#edtObs2'), 'cabo trocado');
     // The drop is an edit like typing: the page's storage has it.
-    assert.match(await tab.evaluate(() => localStorage.getItem('quintaro')), /cabo trocado/);
+    assert.match(await tab.evaluate(() => localStorage.getItem('quintaro /')), /cabo trocado/);
     await noErrors();
 });
 

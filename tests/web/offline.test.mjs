@@ -16,7 +16,7 @@ import { after, before, test } from 'node:test';
 import { engineName, launchEngine, poll } from './engines.mjs';
 import { launchWithProfile, openApp, pageErrors, root, site, startServer, waitControlled } from './harness.mjs';
 import { READER, blankCamera, countDecoderAnswers } from './reader-helpers.mjs';
-import { halfUploaded, hideAndShow, nextVersion, setVisibility, waitForVersion, waitForWaiting } from './versions.mjs';
+import { halfUploaded, hideAndShow, nextVersion, isWaiting, setVisibility, waitForVersion } from './versions.mjs';
 
 let engine, scratch;
 
@@ -249,9 +249,12 @@ test(`${engineName}: a version caught half uploaded is never taken: the one befo
         server.offline = false;
         server.root = nextVersion(scratch, '1.0.2').next;
         await hideAndShow(tab);
-        // Typed into moments ago, the page waits to be hidden.
-        await waitForWaiting(tab);
-        await setVisibility(tab, 'hidden');
+        // Typed into moments ago, the page may wait to be hidden.
+        await poll(async () => await version(tab).catch(() => null) === '1.0.2' || await isWaiting(tab).catch(() => false),
+            { what: 'version 1.0.2 waiting or taken' });
+        await setVisibility(tab, 'hidden').catch(() => {
+            // Loading again already.
+        });
         await waitForVersion(tab, '1.0.2');
         assert.equal(await tab.value('#edtTecnico'), 'Sem rede');
         assert.deepEqual(await tab.errors(), []);

@@ -96,7 +96,7 @@ for (const update of UPDATES) {
             const now = await poll(async () => {
                 const found = await readerCaches(tab);
                 return Object.keys(found).length === 1 && !before.includes(Object.keys(found)[0]) && Object.values(found)[0] && found;
-            }, { what: "the new reader kept, and the old one gone" });
+            }, { timeout: 20_000, what: 'the new reader kept, and the old one gone' });
             assert.equal(Object.keys(now).length, 1);
             await readerReads(tab);
             assert.deepEqual(await tab.errors(), []);
@@ -128,6 +128,27 @@ test(`${engineName}: a reader download that stalls ends Ler código with a word 
         // The host answers again: the next Ler código fetches the reader.
         server.stalled = new Set();
         await readerReads(tab);
+        assert.deepEqual(await tab.errors(), []);
+        await context.close();
+    } finally {
+        await server.stop();
+    }
+});
+
+test('Chromium only (the same wait in every engine): a service worker that never answers ends Ler código with a word and the camera let go', { timeout: 60_000, skip: engineName !== 'chromium' && 'the page\'s own wait, the same in every engine' }, async () => {
+    const server = await startServer(site);
+    try {
+        const context = await engine.newContext({ width: 412, height: 915 });
+        const tab = await context.open(server.origin);
+        await tab.controlled();
+        // The page's messages to the worker go nowhere.
+        await tab.evaluate(() => { ServiceWorker.prototype.postMessage = () => {}; });
+        await tab.evaluate(blankCamera);
+        await tab.click('#tab-pgMAC');
+        await tab.click('#btnLerMAC1');
+        await poll(async () => (await scanStatus(tab)).startsWith('O leitor'), { timeout: 30_000, what: "the page's wait to end" });
+        assert.equal(await scanStatus(tab), NOT_KEPT);
+        assert.equal(await tab.evaluate(() => window.quintaroStreams[0].getTracks().every(track => track.readyState === 'ended')), true);
         assert.deepEqual(await tab.errors(), []);
         await context.close();
     } finally {

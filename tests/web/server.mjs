@@ -54,7 +54,8 @@ export async function startServer(root, { compress = false } = {}) {
             response.writeHead(301, { Location: server.redirects[url.pathname] }).end();
             return;
         }
-        const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+        // A folder's address gives its index.html.
+        const name = decodeURIComponent(url.pathname.slice(1)) + (url.pathname.endsWith('/') ? 'index.html' : '');
         const file = path.join(server.root, name);
         if (server.stalled.has(name))
             return;

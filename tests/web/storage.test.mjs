@@ -12,6 +12,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { engineName, engineAndSite, launchEngine } from './engines.mjs';
+import { site, startServer } from './harness.mjs';
 import { fillPage, pageState } from './page-state.mjs';
 import { hideAndShow } from './versions.mjs';
 
@@ -315,6 +316,29 @@ test(`${engineName}: when the storage refuses a change, the page says so, and a 
     assert.deepEqual(await pageState(await context.open(server.origin)), kept);
     assert.deepEqual(await tab.errors(), []);
     await context.close();
+});
+
+test(`${engineName}: two copies of the app in two folders of one host keep their drafts apart`, { timeout: 60_000 }, async () => {
+    const host = path.join(scratch, 'host');
+    for (const folder of ['a', 'b'])
+        fs.cpSync(site, path.join(host, folder), { recursive: true });
+    const shared = await startServer(host);
+    try {
+        const context = await freshContext();
+        for (const folder of ['a', 'b']) {
+            const tab = await context.open(`${shared.origin}/${folder}/`);
+            await tab.type('#edtTecnico', `técnico ${folder}`);
+        }
+        for (const folder of ['a', 'b']) {
+            const tab = await context.open(`${shared.origin}/${folder}/`);
+            assert.equal(await tab.value('#edtTecnico'), `técnico ${folder}`, folder);
+            assert.deepEqual(await tab.errors(), [], folder);
+        }
+        assert.deepEqual((await kept(await context.open(`${shared.origin}/a/`))).local.sort(), ['quintaro /a/', 'quintaro /b/']);
+        await context.close();
+    } finally {
+        await shared.stop();
+    }
 });
 
 // Site data blocked, as a managed phone may have it: the storage's getter

@@ -69,9 +69,13 @@ export function setVisibility(tab, ...states) {
     }, states);
 }
 
-// Until a newer version is kept whole and waits to take over.
+// Whether a newer version is kept whole and waits to take over.
+export function isWaiting(tab) {
+    return tab.evaluate(async () => ((await navigator.serviceWorker.getRegistration())?.waiting ?? null) !== null);
+}
+
 export function waitForWaiting(tab) {
-    return tab.waitFor(async () => ((await navigator.serviceWorker.getRegistration())?.waiting ?? null) !== null);
+    return poll(() => isWaiting(tab), { what: 'a newer version waiting to take over' });
 }
 
 // Polls across the reloads of an update until the page runs `version`; a
