@@ -6,7 +6,7 @@
 // it, so that no page runs files of two versions; never mid-task (`busy`):
 // then once the task ends (`moveIfIdle`), or when the page is next shown.
 // What was typed is in the page's storage, and comes back.
-import { keepReader } from './decoder.js';
+import { keepReader } from './reader/decoder.js';
 
 let newerVersion = false;
 let isBusy = () => false;
