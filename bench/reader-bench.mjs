@@ -24,7 +24,7 @@ const ms = value => `${value.toFixed(1)} ms`;
 const labels = makeLabels();
 
 function decoderSize() {
-    const files = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm'];
+    const files = ['reader/decoder-worker.js', 'reader/zxing-reader.js', 'reader/zxing_reader.wasm'];
     const raw = files.reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
     const gzip = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length, 0);
     console.log(`decoder (${files.join(', ')}): ${kb(raw)}, ${kb(gzip)} gzipped`);
@@ -48,7 +48,7 @@ async function frameTimes(browser, server, rate) {
         [canvas.width, canvas.height] = [picture.width, picture.height];
         const context2d = canvas.getContext('2d');
         context2d.drawImage(picture, 0, 0);
-        const worker = new Worker('decoder-worker.js');
+        const worker = new Worker('reader/decoder-worker.js');
         const decode = () => new Promise((resolve, reject) => {
             worker.onmessage = ({ data }) => (data.error ? reject(new Error(data.error)) : resolve(data.codes));
             const image = context2d.getImageData(0, 0, canvas.width, canvas.height);

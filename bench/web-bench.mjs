@@ -63,7 +63,7 @@ async function firstVisit(browser, server, throttle) {
     const bytesToReady = server.bytesSent - sentBefore;
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60_000 });
     const bytes = server.bytesSent - sentBefore;
-    await poll(() => page.evaluate(async () => (await Promise.all(['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm']
+    await poll(() => page.evaluate(async () => (await Promise.all(['reader/decoder-worker.js', 'reader/zxing-reader.js', 'reader/zxing_reader.wasm']
         .map(file => caches.match(new URL(file, location.href).href)))).every(Boolean)), { timeout: 120_000, what: 'the reader to be kept' });
     const readerBytes = server.bytesSent - sentBefore - bytes;
     // The next start: the app installed, the same throttling.

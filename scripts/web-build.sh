@@ -2,11 +2,12 @@
 # Builds the web app for phones and browsers:
 #   build-web/site/                        the folder to publish
 #   build-web/quintaro-<version>-web.zip   the same folder, zipped
-# Every file in web/ itself is served; web/wasm/ builds the form logic for
-# WebAssembly with CMake (cmake/wasm32-wasi.cmake), and web/tools/stamp-site.mjs
-# puts it, the style sheet and the scripts into the page. The barcode
-# decoder, zxing-wasm (pinned in package-lock.json, installed by npm ci), is
-# served beside them from the app's folder, with its licence.
+# Every file in web/ itself and in web/reader/ (the code reader's) is served;
+# web/wasm/ builds the form logic for WebAssembly with CMake
+# (cmake/wasm32-wasi.cmake), and web/tools/stamp-site.mjs puts it, the style
+# sheet and the scripts into the page. The barcode decoder, zxing-wasm
+# (pinned in package-lock.json, installed by npm ci), is served beside the
+# reader's worker from the app's reader/ folder, with its licence.
 # The zip is the same bytes from any clone of one commit: every file bears
 # the commit's time (SOURCE_DATE_EPOCH, read from git unless set) and goes in
 # in name order.
@@ -36,14 +37,16 @@ zxing=$root/node_modules/zxing-wasm
 stage=$build/stage
 rm -rf "$stage"
 mkdir -p "$stage"
+mkdir -p "$stage/reader"
 find "$root/web" -maxdepth 1 -type f -exec cp -t "$stage" {} +
+find "$root/web/reader" -maxdepth 1 -type f -exec cp -t "$stage/reader" {} +
 cp "$build/wasm/quintaro.wasm" "$stage/"
 cp "$root"/icons/web-*.png "$stage/"
-cp "$zxing/dist/iife/reader/index.js" "$stage/zxing-reader.js"
-cp "$zxing/dist/reader/zxing_reader.wasm" "$stage/"
-cp "$zxing/LICENSE" "$stage/zxing-wasm-LICENSE.txt"
+cp "$zxing/dist/iife/reader/index.js" "$stage/reader/zxing-reader.js"
+cp "$zxing/dist/reader/zxing_reader.wasm" "$stage/reader/"
+cp "$zxing/LICENSE" "$stage/reader/zxing-wasm-LICENSE.txt"
 # The decoder inside it is zxing-cpp, under the Apache License 2.0.
-cp /usr/share/common-licenses/Apache-2.0 "$stage/zxing-cpp-LICENSE.txt"
+cp /usr/share/common-licenses/Apache-2.0 "$stage/reader/zxing-cpp-LICENSE.txt"
 node "$root/web/tools/stamp-site.mjs" "$stage" "$build/site" "$version" >/dev/null
 
 export_commit_time "$root"

@@ -5,9 +5,11 @@
 // logic's; this script reads the controls, asks, and writes the answer back.
 // The pages' fields, kinds and fixed texts are the logic's too, stamped into
 // the page (web/tools/service-pages.mjs).
+import { codeTarget } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
 import { moveIfIdle, startOffline } from './offline.js';
-import { openScanner } from './scanner.js';
+import { positionOfPages } from './position.js';
+import { openScanner } from './reader/scanner.js';
 import { expireState, restoreState, saveState, storageBlocked } from './state.js';
 
 const logic = await loadLogic().catch(error => {
@@ -41,6 +43,7 @@ const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
 const fieldInput = (page, field) => page.querySelector(`[data-field="${field}"]`);
 const closingBox = page => page.querySelector('.closing');
 const shownPage = () => pages.find(page => !page.hidden);
+const position = positionOfPages(logic, servicePages, fieldInput);
 
 function showPage(page) {
     for (const [i, button] of tabButtons.entries()) {
@@ -76,7 +79,7 @@ function applyKind(page) {
         fieldInput(page, rule.field).disabled = !rule.enabled;
     for (const rule of rules.filter(rule => rule.clear))
         fieldInput(page, rule.field).value = '';
-    followCoordinates(page);
+    position.follow(page);
     // "Ler código" is there exactly when its field is.
     for (const button of page.querySelectorAll('[data-action="ler"]'))
         button.disabled = scannedInput(button).disabled;
@@ -114,92 +117,6 @@ function followFieldNotes(page) {
         followFieldNote(fieldInput(page, field));
 }
 
-// "Usar GPS" asks the phone for one fresh position and writes it into
-// Latitude and Longitude as the logic says. It is there exactly when both
-// fields are: a kind that disables them ends any wait.
-const gpsWaits = new Map();  // page -> the request being waited for
-
-const gpsButton = page => page.querySelector('[data-action="gps"]');
-const gpsCancel = page => page.querySelector('[data-action="gps-cancelar"]');
-const gpsStatus = page => page.querySelector('.gps-status');
-const coordinateInputs = page => [fieldInput(page, 'Latitude'), fieldInput(page, 'Longitude')];
-
-function followCoordinates(page) {
-    const usable = coordinateInputs(page).every(input => !input.disabled);
-    if (!usable)
-        stopWaitingForPosition(page, '');
-    gpsButton(page).disabled = !usable;
-}
-
-// The two buttons take each other's place, and the focus goes with them.
-function swapGpsButtons(page, waiting) {
-    const [shown, hidden] = waiting ? [gpsCancel(page), gpsButton(page)] : [gpsButton(page), gpsCancel(page)];
-    const hadFocus = document.activeElement === hidden;
-    shown.hidden = false;
-    hidden.hidden = true;
-    if (hadFocus)
-        shown.focus();
-}
-
-// The receiver goes off with the wait: Cancelar, Limpar or a kind stop it.
-function stopWaitingForPosition(page, message) {
-    const wait = gpsWaits.get(page);
-    if (wait)
-        navigator.geolocation.clearWatch(wait.watch);
-    gpsWaits.delete(page);
-    swapGpsButtons(page, false);
-    gpsStatus(page).textContent = message;
-    moveIfIdle();
-}
-
-const NO_ACCESS = 'Sem acesso à localização. Digite as coordenadas.';
-// Browsers give the position only to a page opened over https.
-const POSITION_NOT_SECURE = 'Sem acesso à localização: o endereço não é https. Digite as coordenadas.';
-const NOT_FOUND = 'Posição não encontrada. Tente de novo ou digite.';
-const OUTSIDE = `Posição fora de ${logic.fixedDegrees('Latitude')}/${logic.fixedDegrees('Longitude')}: digite as coordenadas.`;
-const PERMISSION_DENIED = 1;  // GeolocationPositionError's code
-// Above this the phone's own estimate is too rough to send unchecked.
-const ROUGH_METRES = 50;
-
-function askForPosition(page) {
-    if (!window.isSecureContext || !('geolocation' in navigator)) {
-        stopWaitingForPosition(page, window.isSecureContext ? NO_ACCESS : POSITION_NOT_SECURE);
-        return;
-    }
-    const wait = {};
-    gpsWaits.set(page, wait);
-    swapGpsButtons(page, true);
-    gpsStatus(page).textContent = 'Buscando posição…';
-    // An answer that comes after Cancelar, Limpar or another kind, or after
-    // a newer request, changes nothing.
-    const current = () => gpsWaits.get(page) === wait;
-    // A watch, not getCurrentPosition, so that stopping the wait can turn
-    // the receiver off; the first answer ends it.
-    wait.watch = navigator.geolocation.watchPosition(position => {
-        if (!current())
-            return;
-        const { latitude, longitude, accuracy } = position.coords;
-        const digits = logic.positionDigits(latitude, longitude);
-        if (!digits) {
-            stopWaitingForPosition(page, OUTSIDE);
-            return;
-        }
-        const [latitudeInput, longitudeInput] = coordinateInputs(page);
-        latitudeInput.value = digits.latitude;
-        longitudeInput.value = digits.longitude;
-        // As typing would: the page's state is saved and the notes follow.
-        for (const input of [latitudeInput, longitudeInput])
-            input.dispatchEvent(new Event('input', { bubbles: true }));
-        const metres = Math.round(accuracy);
-        stopWaitingForPosition(page, metres > ROUGH_METRES
-            ? `Precisão baixa (± ${metres} m): confira antes de enviar.`
-            : `Posição com precisão de ± ${metres} m.`);
-    }, error => {
-        if (current())
-            stopWaitingForPosition(page, error.code === PERMISSION_DENIED ? NO_ACCESS : NOT_FOUND);
-    }, { enableHighAccuracy: true, maximumAge: 0, timeout: 30_000 });
-}
-
 function compose(page) {
     const fields = {};
     for (const field of logic.tabFields(tabOf(page)))
@@ -208,7 +125,7 @@ function compose(page) {
 }
 
 function clearPage(page) {
-    stopWaitingForPosition(page, '');
+    position.stop(page, '');
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
     setClosingLines(page, []);
@@ -337,41 +254,8 @@ function insertPasted(event, data) {
     insertLine(input, logic.pastedLine(data.getData('text/plain')));
 }
 
-// What "Ler código" fills, of the codes read, each as its label prints it.
-// MAC ANM takes a code that is a MAC, written as that field holds it, and
-// MAC CAD follows as Trocar would make it; a material field takes any code,
-// as a paste would.
+// A "Ler código" button's field is the input beside it.
 const scannedInput = button => button.parentElement.querySelector('input');
-const distinct = values => [...new Set(values)];
-const printed = code => logic.printedCode(code.text, code.format);
-
-function scanTarget(input) {
-    if (input === macInput) {
-        return {
-            refusal: 'não é um MAC',
-            candidates: codes => {
-                const macs = codes.map(code => {
-                    const text = printed(code);
-                    return { text, mac: logic.macFromCode(text, code.format) };
-                });
-                return {
-                    values: distinct(macs.map(({ mac }) => mac).filter(mac => mac !== null)),
-                    refused: distinct(macs.filter(({ mac }) => mac === null).map(({ text }) => text)),
-                };
-            },
-            fill: mac => {
-                macInput.value = mac;
-                macOutput.value = logic.convertMAC(mac);
-                changed();
-            },
-        };
-    }
-    return {
-        refusal: '',
-        candidates: codes => ({ values: distinct(codes.map(code => logic.pastedLine(printed(code))).filter(line => line !== '')), refused: [] }),
-        fill: line => insertLine(input, line),
-    };
-}
 
 for (const [i, button] of tabButtons.entries()) {
     button.addEventListener('click', () => { showPage(pages[i]); changed(); });
@@ -399,15 +283,13 @@ for (const page of servicePages) {
         pageToClear = page;
         dialog.showModal();
     });
-    gpsButton(page).addEventListener('click', () => askForPosition(page));
-    gpsCancel(page).addEventListener('click', () => stopWaitingForPosition(page, ''));
     const copiedText = () => closingLines.get(page).map(line => `${line}\n`).join('');
     page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(copiedText()));
     page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(copiedText()));
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
-    button.addEventListener('click', () => openScanner(scanTarget(scannedInput(button))));
+    button.addEventListener('click', () => openScanner(codeTarget(logic, scannedInput(button), { macInput, macOutput, changed, insertLine })));
 for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
     button.hidden = !canShare;
 
@@ -441,7 +323,7 @@ window.addEventListener('resize', () => servicePages.forEach(page => fitToText(c
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 
-servicePages.forEach(followCoordinates);
+servicePages.forEach(position.follow);
 restoreState(show);
 // Said once: the page works on, and keeps nothing.
 if (storageBlocked)
@@ -452,7 +334,7 @@ performance.mark('quintaro-ready');
 // A newer version waits while a dialog is open (Ler código, Foto, Limpar),
 // a position is awaited or a share is pending (and while the technician
 // types: offline.js).
-startOffline(() => document.querySelector('dialog[open]') !== null || gpsWaits.size > 0 || sharing);
+startOffline(() => document.querySelector('dialog[open]') !== null || position.waiting() || sharing);
 for (const each of document.querySelectorAll('dialog'))
     each.addEventListener('close', moveIfIdle);
 // An app kept open for hours shows no draft past its time when it is shown

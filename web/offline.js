@@ -11,7 +11,7 @@
 // worker asks every open page before it takes over. A busy page tries
 // again when its task ends or when it is hidden; or the version waits for
 // the next start. What was typed is in the page's storage, and comes back.
-import { keepReader } from './decoder.js';
+import { keepReader } from './reader/decoder.js';
 
 // Typing pauses this long between words, not between keys.
 const TYPING_MS = 4000;

@@ -434,7 +434,7 @@ test('Chromium\'s camera, offline after one visit: Ler código loads the decoder
     try {
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
         // The reader is kept after the page, apart.
-        await poll(() => page.evaluate(async () => (await caches.match(new URL('zxing_reader.wasm', location.href).href)) !== undefined),
+        await poll(() => page.evaluate(async () => (await caches.match(new URL('reader/zxing_reader.wasm', location.href).href)) !== undefined),
             { what: 'the reader to be kept' });
         // The network cut, the server still up and counting what reaches it.
         own.offline = true;
@@ -459,9 +459,9 @@ test('Chromium\'s camera, offline after one visit: Ler código loads the decoder
 // one (the decoder straight from the network, whose failed start is let
 // go); its worker's script, which does not start at all.
 const DECODER_BROKEN = [
-    { file: 'zxing_reader.wasm', serviceWorkers: 'allow', how: 'the app kept by its service worker, the decoder\'s module missing' },
-    { file: 'zxing_reader.wasm', serviceWorkers: 'block', how: 'no service worker, the decoder\'s module missing' },
-    { file: 'decoder-worker.js', serviceWorkers: 'block', how: 'no service worker, the decoder\'s worker missing' },
+    { file: 'reader/zxing_reader.wasm', serviceWorkers: 'allow', how: 'the app kept by its service worker, the decoder\'s module missing' },
+    { file: 'reader/zxing_reader.wasm', serviceWorkers: 'block', how: 'no service worker, the decoder\'s module missing' },
+    { file: 'reader/decoder-worker.js', serviceWorkers: 'block', how: 'no service worker, the decoder\'s worker missing' },
 ];
 
 for (const { file, serviceWorkers, how } of DECODER_BROKEN) {

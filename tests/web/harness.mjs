@@ -17,6 +17,13 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const site = path.join(root, 'build-web/site');
 export const screenshots = path.join(root, 'build-web/screenshots');
 
+// Every file under `folder`, by its path there with "/" between folders
+// (the site's reader/ among them), in name order.
+export const filesUnder = folder => fs.readdirSync(folder, { recursive: true })
+    .map(name => name.split(path.sep).join('/'))
+    .filter(name => fs.statSync(path.join(folder, name)).isFile())
+    .sort();
+
 // Every engine's waits: an action, a launch, and a page loading or
 // becoming ready (a loaded machine can take a Firefox reload past 10 s).
 export const WAIT = 10_000;

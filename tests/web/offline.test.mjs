@@ -14,7 +14,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { engineName, launchEngine, poll } from './engines.mjs';
-import { launchWithProfile, openApp, pageErrors, root, site, startServer, waitControlled } from './harness.mjs';
+import { filesUnder, launchWithProfile, openApp, pageErrors, root, site, startServer, waitControlled } from './harness.mjs';
 import { READER, blankCamera, countDecoderAnswers } from './reader-helpers.mjs';
 import { halfUploaded, hideAndShow, nextVersion, isWaiting, setVisibility, waitForVersion } from './versions.mjs';
 
@@ -195,17 +195,18 @@ test(`${engineName}: a new version published is what the next start runs, whole,
             scripts: [...(globalThis.quintaroNext ?? [])].sort(),
             style: getComputedStyle(document.documentElement).getPropertyValue('--quintaro-next').trim(),
         }));
-        // Every module of the page, as web/ holds them (the workers are not
-        // modules of the page).
+        // Every module of the page, as web/ and web/reader/ hold them (the
+        // workers are not modules of the page).
         const workers = new Set(['sw.js', 'decoder-worker.js']);
-        const modules = fs.readdirSync(path.join(root, 'web')).filter(name => name.endsWith('.js') && !workers.has(name)).sort();
+        const modules = ['web', 'web/reader'].flatMap(folder => fs.readdirSync(path.join(root, folder)))
+            .filter(name => name.endsWith('.js') && !workers.has(name)).sort();
         assert.ok(modules.length > 0);
         assert.deepEqual(running.scripts, modules);
         assert.equal(running.style, '1');
 
         // Every file kept is the new version's, byte for byte, the page's in
         // this version's cache and the reader's in its own: no other cache.
-        const published = fs.readdirSync(next).filter(name => name !== 'sw.js').sort();
+        const published = filesUnder(next).filter(name => name !== 'sw.js');
         const kept = await poll(async () => {
             const found = await keptFiles(tab);
             return Object.keys(found.files).length === published.length && found.caches.length === 2 && found;

@@ -51,7 +51,8 @@ export const REAR_CAMERA = {
 
 // The code reader's files, which the service worker keeps apart from the
 // page's.
-export const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
+export const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt']
+    .map(name => `reader/${name}`);
 
 // ---- In the page ----------------------------------------------------------
 

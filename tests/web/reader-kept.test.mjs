@@ -61,7 +61,7 @@ const UPDATES = [
     },
     {
         name: 'its files not all uploaded yet',
-        publish: server => { server.root = halfUploaded(scratch, site, '1.0.1', 'zxing_reader.wasm').next; },
+        publish: server => { server.root = halfUploaded(scratch, site, '1.0.1', 'reader/zxing_reader.wasm').next; },
     },
 ];
 
@@ -79,7 +79,7 @@ for (const update of UPDATES) {
             await hideAndShow(tab);
             await waitForVersion(tab, '1.0.1');
             // The new reader was tried, and failed.
-            await poll(() => server.requests.filter(request => request === '/zxing_reader.wasm').length >= 2, { what: 'the new reader to be tried' });
+            await poll(() => server.requests.filter(request => request === '/reader/zxing_reader.wasm').length >= 2, { what: 'the new reader to be tried' });
             const kept = await readerCaches(tab);
             assert.deepEqual(Object.keys(kept).filter(name => kept[name]), before);
 

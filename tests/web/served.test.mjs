@@ -15,7 +15,7 @@ import { setTimeout as delay } from 'node:timers/promises';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { freePort, launch, newContext, pageErrors, root, site, waitControlled, waitReady } from './harness.mjs';
+import { filesUnder, freePort, launch, newContext, pageErrors, root, site, waitControlled, waitReady } from './harness.mjs';
 import { hideAndShow, nextVersion } from './versions.mjs';
 
 const asRoot = process.getuid() === 0;
@@ -76,9 +76,9 @@ Include ${included}
 ];
 
 // The site's files, as the build made them.
-const FILES = fs.existsSync(site) ? fs.readdirSync(site).sort() : [];
+const FILES = fs.existsSync(site) ? filesUnder(site) : [];
 const COMPRESSED = /\.(html|js|webmanifest|wasm|txt)$/;
-const READER = ['zxing_reader.wasm', 'zxing-reader.js', 'decoder-worker.js'];
+const READER = ['reader/zxing_reader.wasm', 'reader/zxing-reader.js', 'reader/decoder-worker.js'];
 
 // A test CA, and a certificate it signs for localhost and 127.0.0.1; gives
 // the CA (for Node's requests) and the base64 SHA-256 of the server's public
@@ -271,7 +271,7 @@ for (const kind of SERVERS) {
 
         test(`${title}: html, js, webmanifest, wasm and txt gzipped when asked, plain when not`, { timeout: 30_000 }, async () => {
             const compressed = FILES.filter(file => COMPRESSED.test(file));
-            assert.ok(compressed.includes('zxing_reader.wasm') && compressed.includes('manifest.webmanifest'));
+            assert.ok(compressed.includes('reader/zxing_reader.wasm') && compressed.includes('manifest.webmanifest'));
             for (const file of compressed) {
                 const gzipped = await request(server, `/quintaro/${file}`, { 'accept-encoding': 'gzip' });
                 assert.equal(gzipped.headers['content-encoding'], 'gzip', file);
@@ -285,7 +285,7 @@ for (const kind of SERVERS) {
         // Revalidating must cost a 304, compressed or not (Apache's
         // compression changes the tag it then has to recognise).
         test(`${title}: an unchanged file revalidates with 304, compressed or not`, { timeout: 30_000 }, async () => {
-            for (const file of ['', 'sw.js', 'zxing_reader.wasm', 'web-192.png'])
+            for (const file of ['', 'sw.js', 'reader/zxing_reader.wasm', 'web-192.png'])
                 for (const encoding of [{ 'accept-encoding': 'gzip' }, {}]) {
                     const first = await request(server, `/quintaro/${file}`, encoding);
                     assert.ok(first.headers.etag, `${file} has no ETag`);

@@ -12,12 +12,13 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import vm from 'node:vm';
 
-import { root } from './harness.mjs';
+import { filesUnder, root } from './harness.mjs';
 import { instantiateLogic } from '../../web/logic.js';
 
 const STAMP = path.join(root, 'web/tools/stamp-site.mjs');
 const WASM = path.join(root, 'build-web/wasm/quintaro.wasm');
-const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
+const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt']
+    .map(name => `reader/${name}`);
 let scratch;
 
 before(() => {
@@ -53,8 +54,10 @@ function stamp(name, modules) {
         ...Object.fromEntries(READER.map(file => [file, `${file}\n`])),
     };
     for (const [file, text] of Object.entries({ ...fixed, ...modules })) {
-        if (text !== null)
+        if (text !== null) {
+            fs.mkdirSync(path.dirname(path.join(files, file)), { recursive: true });
             fs.writeFileSync(path.join(files, file), text);
+        }
     }
     const run = spawnSync(process.execPath, [STAMP, files, site, '9.9.9'], { encoding: 'utf8', timeout: 20_000 });
     return { ...run, site };
@@ -81,6 +84,8 @@ const REFUSED = [
       says: /app\.js: helper is declared in x\.js too/ },
     { name: 'a top-level destructuring', modules: { 'app.js': "import { greet } from './x.js';\nconst { a, b } = greet();\n", 'x.js': GREET },
       says: /app\.js: a top-level destructuring/ },
+    { name: 'an import from outside the folder', modules: { 'app.js': "import { greet } from './in/x.js';\ngreet();\n", 'in/x.js': "import { KEY } from '../../y.js';\nexport function greet() {}\n" },
+      says: /in\/x\.js: imports \.\.\/\.\.\/y\.js, which is outside the folder/ },
     { name: 'an import cycle', modules: { 'app.js': "import { greet } from './x.js';\nexport const KEY = 1;\n", 'x.js': `import { KEY } from './app.js';\n${GREET}` },
       says: /imported in a cycle \(app\.js > x\.js > app\.js\)/ },
 ];
@@ -96,7 +101,10 @@ for (const c of REFUSED) {
 
 test('modules it takes run as one script, each after what it imports, under the page\'s policy', { timeout: 30_000 }, () => {
     const run = stamp('sound', {
-        'app.js': "import { greet } from './x.js';\nimport { KEY, twice } from './y.js';\nimport { LINES, JOINED } from './z.js';\nglobalThis.result = [greet(), twice(KEY), LINES, JOINED];\n",
+        'app.js': "import { greet } from './x.js';\nimport { KEY, twice } from './y.js';\nimport { LINES, JOINED } from './z.js';\nimport { inner } from './in/w.js';\nglobalThis.result = [greet(), twice(KEY), LINES, JOINED, inner()];\n",
+        // A module in a folder, importing from beside it and from above.
+        'in/w.js': "import { twice } from '../y.js';\nimport { HALF } from './v.js';\nexport const inner = () => twice(HALF);\n",
+        'in/v.js': "export const HALF = 'w';\n",
         'x.js': "import {\n    KEY,\n} from './y.js';\n\nexport function greet() {\n    return `oi ${KEY}`;\n}\n",
         'y.js': "// The key, said twice.\nexport const KEY = 'k';\nexport async function later() {}\nexport function twice(text) {\n    // Not a line of the page's.\n    return text + text; /* nor this */\n}\n",
         // Text that only looks like a comment is text.
@@ -110,13 +118,13 @@ test('modules it takes run as one script, each after what it imports, under the 
     assert.doesNotMatch(script, /The key, said twice|Not a line of the page's|nor this/);
     const context = vm.createContext({});
     vm.runInContext(script, context);
-    assert.equal(vm.runInContext('JSON.stringify(result)', context), JSON.stringify(['oi k', 'kk', 'one\n// two', 'three // four']));
+    assert.equal(vm.runInContext('JSON.stringify(result)', context), JSON.stringify(['oi k', 'kk', 'one\n// two', 'three // four', 'ww']));
     const hash = text => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
     const policy = page.match(/content="(default-src[^"]*)"/)[1];
     assert.ok(policy.includes(`script-src ${hash(script)} 'wasm-unsafe-eval'`), policy);
     assert.ok(policy.includes(`style-src ${hash(style)}`), policy);
     assert.match(page, /content="9\.9\.9"/);
-    assert.deepEqual(fs.readdirSync(run.site).sort(), ['index.html', 'sw.js', 'web-192.png', ...READER].sort());
+    assert.deepEqual(filesUnder(run.site), ['index.html', 'sw.js', 'web-192.png', ...READER].sort());
 
     // The worker keeps the page's files and the reader's apart, each with
     // the hash of what was published.
@@ -131,7 +139,7 @@ test('modules it takes run as one script, each after what it imports, under the 
 });
 
 test('the stamping stops when a file of the code reader is missing, naming it', { timeout: 30_000 }, () => {
-    const run = stamp('no-reader', { 'app.js': 'globalThis.result = 1;\n', 'zxing_reader.wasm': null });
+    const run = stamp('no-reader', { 'app.js': 'globalThis.result = 1;\n', 'reader/zxing_reader.wasm': null });
     assert.notEqual(run.status, 0, run.stdout);
     assert.match(run.stderr, /zxing_reader\.wasm is not in/);
     assert.equal(fs.existsSync(path.join(run.site, 'index.html')), false);

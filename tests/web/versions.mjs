@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { poll, root } from './harness.mjs';
+import { filesUnder, poll, root } from './harness.mjs';
 
 // What marks each kind of file as the next version's, keeping it sound.
 function mark(file) {
@@ -34,7 +34,7 @@ export function nextVersion(scratch, version = '1.0.1') {
     const stage = path.join(scratch, `stage-${version}`);
     fs.rmSync(stage, { recursive: true, force: true });
     fs.cpSync(path.join(root, 'build-web/stage'), stage, { recursive: true });
-    for (const name of fs.readdirSync(stage))
+    for (const name of filesUnder(stage))
         mark(path.join(stage, name));
     const next = path.join(scratch, version);
     const cache = execFileSync('node', [path.join(root, 'web/tools/stamp-site.mjs'), stage, next, version], { encoding: 'utf8' }).trim();

@@ -25,6 +25,7 @@ if (!version) {
     process.exit(2);
 }
 
+// Files are named by their path in the folder, with "/" between folders.
 const read = name => fs.readFileSync(path.join(source, name), 'utf8');
 const hash = content => `sha256-${createHash('sha256').update(content).digest('base64')}`;
 
@@ -36,21 +37,29 @@ function replaceOnce(text, from, to, file) {
 
 // The page's modules as one script, each after the modules it imports, all
 // in one scope. That is sound for what our modules do, and only that is
-// taken: imports of plain names from relative files, each name exported by
-// that file; exports of declarations; no top-level name declared in two
-// modules. Anything else (a renamed, default or namespace import, an export
+// taken: imports of plain names from relative files inside the folder, each
+// name exported by that file; exports of declarations; no top-level name
+// declared in two modules. Anything else (a renamed, default or namespace import, an export
 // list, a dynamic import, a top-level destructuring whose names this cannot
 // see) stops the build rather than make a script that breaks.
-const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w-]+\.js)';\n/gm;
+const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*'(\.\.?\/(?:[\w-]+\/|\.\.\/)*[\w-]+\.js)';\n/gm;
 const DECLARATION = /^(?:export\s+)?(?:async\s+function|function|const|let|var|class)\s+([\w$]+)/gm;
 const EXPORTED = /^export\s+(?:async\s+function|function|const|let|var|class)\s+([\w$]+)/gm;
 
+// A module's import, as a name in the folder.
+function imported(name, specifier) {
+    const from = path.posix.join(path.posix.dirname(name), specifier);
+    if (from.startsWith('../'))
+        throw new Error(`${name}: imports ${specifier}, which is outside the folder`);
+    return from;
+}
+
 function importsOf(name, text) {
-    return [...text.matchAll(IMPORT)].map(([, names, from]) => ({
-        from,
+    return [...text.matchAll(IMPORT)].map(([, names, specifier]) => ({
+        from: imported(name, specifier),
         names: names.split(',').map(each => each.trim()).filter(each => each !== '').map(each => {
             if (!/^[A-Za-z_$][\w$]*$/.test(each))
-                throw new Error(`${name}: cannot inline the import "${each}" from ${from}: only plain names`);
+                throw new Error(`${name}: cannot inline the import "${each}" from ${specifier}: only plain names`);
             return each;
         }),
     }));
@@ -106,9 +115,10 @@ function forbidClosing(text, tag, file) {
     return text;
 }
 
-// The service worker keeps the code reader's files apart from the page's,
-// and after them.
-const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt'];
+// The service worker keeps the code reader's files, in a folder of their
+// own, apart from the page's, and after them.
+const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt']
+    .map(name => `reader/${name}`);
 for (const name of READER.filter(name => !fs.existsSync(path.join(source, name))))
     throw new Error(`the code reader's ${name} is not in ${source}`);
 
@@ -136,14 +146,22 @@ page = replaceOnce(page, '<script type="application/wasm" id="quintaro-wasm"></s
     `<script type="application/wasm" id="quintaro-wasm">${wasm}</script>`, 'index.html');
 page = replaceOnce(page, '<script type="module" src="app.js"></script>', `<script type="module">${script}</script>`, 'index.html');
 
+// Every file under `folder`, by its path there, in name order.
+const filesUnder = folder => fs.readdirSync(folder, { recursive: true })
+    .map(name => name.split(path.sep).join('/'))
+    .filter(name => fs.statSync(path.join(folder, name)).isFile())
+    .sort();
+
 fs.rmSync(site, { recursive: true, force: true });
 fs.mkdirSync(site, { recursive: true });
 fs.writeFileSync(path.join(site, 'index.html'), page);
 const skipped = new Set(['index.html', 'sw.js', 'app.css', 'quintaro.wasm', ...inlined]);
-for (const name of fs.readdirSync(source).filter(name => !skipped.has(name)))
+for (const name of filesUnder(source).filter(name => !skipped.has(name))) {
+    fs.mkdirSync(path.dirname(path.join(site, name)), { recursive: true });
     fs.copyFileSync(path.join(source, name), path.join(site, name));
+}
 
-const published = fs.readdirSync(site).sort();
+const published = filesUnder(site);
 
 const digestOf = names => {
     const digest = createHash('sha256');

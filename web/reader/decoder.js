@@ -44,7 +44,7 @@ function stopDecoder(reason) {
 }
 
 function startDecoder() {
-    decoderWorker = new Worker('decoder-worker.js');
+    decoderWorker = new Worker('reader/decoder-worker.js');
     decoderWorker.addEventListener('message', ({ data }) => {
         const request = decoderRequests.get(data.id);
         decoderRequests.delete(data.id);
