@@ -63,6 +63,14 @@ function setClosingLines(page, lines) {
     fitToText(closingBox(page));
 }
 
+// Each message shows where the eye is: under what it answers (`near`), or
+// where it last was.
+function say(text, near) {
+    if (near && near.nextElementSibling !== status)
+        near.after(status);
+    status.textContent = text;
+}
+
 // The box shows all its lines, as the desktop's does. Browsers without CSS
 // field-sizing (Safari) get the height set from the text.
 const sizesItself = CSS.supports('field-sizing', 'content');
@@ -117,11 +125,50 @@ function followFieldNotes(page) {
         followFieldNote(fieldInput(page, field));
 }
 
-function compose(page) {
+function composedLines(page) {
     const fields = {};
     for (const field of logic.tabFields(tabOf(page)))
         fields[field] = fieldInput(page, field).value;
-    setClosingLines(page, logic.composeBaixa(tabOf(page), kindOf(page), fields));
+    return logic.composeBaixa(tabOf(page), kindOf(page), fields);
+}
+
+function compose(page) {
+    setClosingLines(page, composedLines(page));
+    staleNote(page).textContent = '';
+}
+
+// The box may keep the last Baixa's text while the fields change, but then
+// says that its text is from before; Copiar and Compartilhar compose it
+// anew rather than send it (`fresh`). A draft restored with lines that no
+// longer match its fields counts as changed too.
+const staleNote = page => page.querySelector('.stale-note');
+const isStale = page => staleNote(page).textContent !== '';
+
+function followClosing(page) {
+    const lines = closingLines.get(page);
+    let stale = false;
+    if (lines.length > 0) {
+        try {
+            const now = composedLines(page);
+            stale = now.length !== lines.length || now.some((line, i) => line !== lines[i]);
+        } catch (error) {
+            if (!(error instanceof TextTooLongError))
+                throw error;
+            stale = true;
+        }
+    }
+    staleNote(page).textContent = stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '';
+}
+
+// The page's text as it goes out: composed anew first when the fields have
+// changed since, which the message then says.
+function fresh(page) {
+    const recomposed = isStale(page);
+    if (recomposed) {
+        compose(page);
+        changed();
+    }
+    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed };
 }
 
 function clearPage(page) {
@@ -129,6 +176,7 @@ function clearPage(page) {
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
     setClosingLines(page, []);
+    staleNote(page).textContent = '';
 }
 
 // Where the phone can share, the text Copiar copies goes to its share sheet
@@ -137,37 +185,44 @@ const canShare = typeof navigator.share === 'function';
 
 let sharing = false;
 
-async function share(text) {
+const RECOMPOSED = 'Texto refeito com os campos atuais';
+
+// `take()` gives { text, recomposed }; `near`, where the messages go.
+async function share(take, near) {
     // The share sheet is open: a second share would be refused while the
     // first goes through.
     if (sharing)
         return;
+    const { text, recomposed } = take();
     if (text === '') {
-        status.textContent = 'Nada a compartilhar.';
+        say('Nada a compartilhar.', near);
         return;
     }
+    const done = recomposed ? `${RECOMPOSED}.` : '';
+    say(done, near);
     sharing = true;
     try {
         await navigator.share({ text });
-        status.textContent = '';
+        say(done, near);
     } catch (error) {
-        status.textContent = error?.name === 'AbortError' ? '' : 'Não foi possível compartilhar.';
+        say(error?.name === 'AbortError' ? done : 'Não foi possível compartilhar.', near);
     } finally {
         sharing = false;
         moveIfIdle();
     }
 }
 
-async function copy(text) {
+async function copy(take, near) {
+    const { text, recomposed } = take();
     if (text === '') {
-        status.textContent = 'Nada a copiar.';
+        say('Nada a copiar.', near);
         return;
     }
     try {
         await navigator.clipboard.writeText(text);
-        status.textContent = 'Texto copiado.';
+        say(recomposed ? `${RECOMPOSED} e copiado.` : 'Texto copiado.', near);
     } catch {
-        status.textContent = 'Não foi possível copiar.';
+        say('Não foi possível copiar.', near);
     }
 }
 
@@ -211,6 +266,7 @@ function restore(found) {
         applyKind(page);
         const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string') ? stored.lines : [];
         setClosingLines(page, lines);
+        followClosing(page);
     }
     const mac = isObject(state.mac) ? state.mac : {};
     macInput.value = textOr(mac.anm, '');
@@ -262,7 +318,7 @@ for (const [i, button] of tabButtons.entries()) {
 
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
-        radio.addEventListener('change', () => { applyKind(page); followFieldNotes(page); changed(); });
+        radio.addEventListener('change', () => { applyKind(page); followFieldNotes(page); followClosing(page); changed(); });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         compose(page);
         changed();
@@ -273,9 +329,9 @@ for (const page of servicePages) {
         pageToClear = page;
         dialog.showModal();
     });
-    const copiedText = () => closingLines.get(page).map(line => `${line}\n`).join('');
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(copiedText()));
-    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(copiedText()));
+    const sendButtons = page.querySelector('.result .share');
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), sendButtons));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), sendButtons));
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
@@ -299,14 +355,19 @@ document.getElementById('btnTrocar').addEventListener('click', () => {
     macOutput.value = logic.convertMAC(macInput.value);
     changed();
 });
-document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macOutput.value));
-document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macOutput.value));
+const macSendButtons = document.querySelector('#pgMAC .share');
+const macText = () => ({ text: macOutput.value, recomposed: false });
+document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, macSendButtons));
+document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, macSendButtons));
 
-// Only the field typed into can have a new note.
+// Only the field typed into can have a new note, and only its page an old
+// text.
 document.addEventListener('input', event => {
     changed();
-    if (event.target.dataset?.field)
+    if (event.target.dataset?.field) {
         followFieldNote(event.target);
+        followClosing(event.target.closest('.service'));
+    }
 });
 // A turned phone wraps the lines anew.
 window.addEventListener('resize', () => servicePages.forEach(page => fitToText(closingBox(page))));

@@ -140,7 +140,8 @@ function pageMarkup(logic, page, shown) {
             '<div class="result">',
             ...indent(2, [
                 `<label for="memBaixa${n}">Conclusão:</label>`,
-                `<textarea id="memBaixa${n}" class="closing" readonly spellcheck="false"></textarea>`,
+                `<p class="stale-note" id="memBaixa${n}-note"></p>`,
+                `<textarea id="memBaixa${n}" class="closing" readonly spellcheck="false" aria-describedby="memBaixa${n}-note"></textarea>`,
                 `<div class="buttons share"><button type="button" id="btnCopiar${n}" data-action="copiar">Copiar</button><button type="button" id="btnCompartilhar${n}" data-action="compartilhar" hidden>Compartilhar</button></div>`,
             ]),
             '</div>',
