@@ -335,7 +335,11 @@ for (const page of servicePages) {
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
-    button.addEventListener('click', () => openScanner(codeTarget(logic, scannedInput(button), { macInput, macOutput, changed, insertLine })));
+    button.addEventListener('click', () => {
+        const input = scannedInput(button);
+        const sayBesideField = text => say(text, input.closest('.field'));
+        openScanner(codeTarget(logic, input, { macInput, macOutput, changed, insertLine, say: sayBesideField }));
+    });
 for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
     button.hidden = !canShare;
 
