@@ -24,6 +24,8 @@ const macInput = document.getElementById('edtMAC1');
 const macOutput = document.getElementById('edtMAC2');
 const dialog = document.getElementById('dlgLimpar');
 const status = document.getElementById('status');
+const statusLine = document.getElementById('statusLine');
+const undoButton = document.getElementById('btnDesfazer');
 
 // A text too long for the logic leaves the page as it was, and says so.
 window.addEventListener('error', event => {
@@ -36,6 +38,8 @@ window.addEventListener('error', event => {
 // The closing lines last composed on each page, kept as lines so that
 // Copiar gives them exactly.
 const closingLines = new Map(servicePages.map(page => [page, []]));
+// The kind whose rules each page's fields follow.
+const kindsApplied = new Map();
 let pageToClear = null;
 
 const tabOf = page => page.dataset.tab;
@@ -66,8 +70,8 @@ function setClosingLines(page, lines) {
 // Each message shows where the eye is: under what it answers (`near`), or
 // where it last was.
 function say(text, near) {
-    if (near && near.nextElementSibling !== status)
-        near.after(status);
+    if (near && near.nextElementSibling !== statusLine)
+        near.after(statusLine);
     status.textContent = text;
 }
 
@@ -81,16 +85,63 @@ function fitToText(box) {
     box.style.height = `${box.scrollHeight + box.offsetHeight - box.clientHeight}px`;
 }
 
+// Applies the kind's rules; gives the texts it emptied, by field.
 function applyKind(page) {
+    kindsApplied.set(page, kindOf(page));
     const rules = logic.applyServiceKind(tabOf(page), kindOf(page));
     for (const rule of rules)
         fieldInput(page, rule.field).disabled = !rule.enabled;
-    for (const rule of rules.filter(rule => rule.clear))
-        fieldInput(page, rule.field).value = '';
+    const emptied = new Map();
+    for (const rule of rules.filter(rule => rule.clear)) {
+        const input = fieldInput(page, rule.field);
+        if (input.value !== '')
+            emptied.set(rule.field, input.value);
+        input.value = '';
+    }
     position.follow(page);
     // "Ler código" is there exactly when its field is.
     for (const button of page.querySelectorAll('[data-action="ler"]'))
         button.disabled = scannedInput(button).disabled;
+    return emptied;
+}
+
+// A field's caption, as its label shows it, without the colon.
+const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
+
+// A kind tapped by mistake empties fields: until anything else changes, the
+// status offers Desfazer, which brings back the kind before and every text
+// that kinds emptied since ({ page, kind, texts }, or null).
+let undo = null;
+
+function kindChanged(page, kindBefore) {
+    const emptied = applyKind(page);
+    followFieldNotes(page);
+    followClosing(page);
+    const offered = undo?.page === page ? undo : null;
+    changed();
+    if (emptied.size === 0 && !offered)
+        return;
+    undo = offered ?? { page, kind: kindBefore, texts: new Map() };
+    for (const [field, text] of emptied) {
+        if (!undo.texts.has(field))
+            undo.texts.set(field, text);
+    }
+    const names = [...undo.texts.keys()].map(field => captionOf(fieldInput(page, field)));
+    say(`Esvaziados: ${names.join(', ')}.`, page.querySelector('.kinds'));
+    undoButton.hidden = false;
+}
+
+function undoKind() {
+    const { page, kind, texts } = undo;
+    const radio = page.querySelector(`input[type="radio"][value="${kind}"]`);
+    radio.checked = true;
+    applyKind(page);
+    for (const [field, text] of texts)
+        fieldInput(page, field).value = text;
+    followFieldNotes(page);
+    followClosing(page);
+    changed();
+    radio.focus();
 }
 
 // A field whose box shows fixed texts (the page is stamped with them, from
@@ -278,6 +329,8 @@ function restore(found) {
 
 function changed() {
     status.textContent = '';
+    undo = null;
+    undoButton.hidden = true;
     saveState(snapshot());
 }
 
@@ -318,7 +371,7 @@ for (const [i, button] of tabButtons.entries()) {
 
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
-        radio.addEventListener('change', () => { applyKind(page); followFieldNotes(page); followClosing(page); changed(); });
+        radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         compose(page);
         changed();
@@ -355,6 +408,8 @@ dialog.querySelector('form').addEventListener('submit', event => {
 });
 dialog.addEventListener('close', () => { pageToClear = null; });
 
+undoButton.addEventListener('click', undoKind);
+
 document.getElementById('btnTrocar').addEventListener('click', () => {
     macOutput.value = logic.convertMAC(macInput.value);
     changed();
@@ -367,6 +422,9 @@ document.getElementById('btnCompartilharMAC').addEventListener('click', () => sh
 // Only the field typed into can have a new note, and only its page an old
 // text.
 document.addEventListener('input', event => {
+    // A kind's own handler follows it, on its change event.
+    if (event.target.type === 'radio')
+        return;
     changed();
     if (event.target.dataset?.field) {
         followFieldNote(event.target);
