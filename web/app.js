@@ -30,7 +30,7 @@ const undoButton = document.getElementById('btnDesfazer');
 // A text too long for the logic leaves the page as it was, and says so.
 window.addEventListener('error', event => {
     if (event.error instanceof TextTooLongError) {
-        status.textContent = 'Texto longo demais.';
+        say('Texto longo demais.');
         event.preventDefault();
     }
 });
@@ -67,12 +67,31 @@ function setClosingLines(page, lines) {
     fitToText(closingBox(page));
 }
 
-// Each message shows where the eye is: under what it answers (`near`), or
-// where it last was.
-function say(text, near) {
-    if (near && near.nextElementSibling !== statusLine)
+// Each message shows where the eye is: under what it answers (`near`; by
+// default the field or buttons with the focus, or the shown page's end), in
+// view.
+function say(text, near = document.activeElement?.closest('.field, .buttons') ?? shownPage().lastElementChild) {
+    if (near.nextElementSibling !== statusLine)
         near.after(statusLine);
     status.textContent = text;
+    if (text !== '')
+        statusLine.scrollIntoView({ block: 'nearest' });
+}
+
+// After Baixa, the end of the result (the text and the buttons that send
+// it, and the status under them) in view below the sticky header: all of
+// it where it fits.
+const MARGIN = 8;
+function showResult(page) {
+    const top = document.querySelector('header').getBoundingClientRect().bottom + MARGIN;
+    const bottom = window.innerHeight - MARGIN;
+    const result = page.querySelector('.result').getBoundingClientRect();
+    let by = 0;
+    if (result.bottom > bottom || result.height > bottom - top)
+        by = result.bottom - bottom;
+    else if (result.top < top)
+        by = result.top - top;
+    window.scrollBy(0, by);
 }
 
 // The box shows all its lines, as the desktop's does. Browsers without CSS
@@ -160,7 +179,7 @@ function followFieldNote(input) {
         if (!(error instanceof TextTooLongError))
             throw error;
         note.textContent = '';
-        status.textContent = 'Texto longo demais.';
+        say('Texto longo demais.', input.closest('.field'));
         return;
     }
     if (repeated === null) {
@@ -375,8 +394,8 @@ for (const page of servicePages) {
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         compose(page);
         changed();
-        // On a phone the box is below the fields: bring the text into view.
-        closingBox(page).scrollIntoView({ block: 'nearest' });
+        say('', page.querySelector('.result .share'));
+        showResult(page);
     });
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
         pageToClear = page;

@@ -1,0 +1,51 @@
+// Where the eye is: after Baixa the end of the result (the text, Copiar and
+// Compartilhar) is on the screen below the sticky tabs, all of it where it
+// fits, and Copiar's message shows under its button, in view: at 360 × 740
+// and 412 × 915 (one column) and 915 × 412 (a phone turned: the text beside
+// the fields). In the engine QUINTARO_ENGINE names.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { engineName, engineAndSite } from './engines.mjs';
+
+const { engine, server } = await engineAndSite();
+const context = await engine.newContext({ width: 360, height: 740 });
+const tab = await context.open(server.origin);
+
+// The viewport's part below the header, and where each thing is in it.
+const where = () => tab.evaluate(() => {
+    const rect = element => { const r = element.getBoundingClientRect(); return { top: r.top, bottom: r.bottom }; };
+    const page = document.getElementById('pgFTTH');
+    return {
+        view: { top: document.querySelector('header').getBoundingClientRect().bottom, bottom: window.innerHeight },
+        box: rect(page.querySelector('.closing')),
+        buttons: rect(page.querySelector('.result .share')),
+        status: rect(document.getElementById('statusLine')),
+        result: rect(page.querySelector('.result')),
+        statusUnderButtons: document.getElementById('statusLine').previousElementSibling === page.querySelector('.result .share'),
+    };
+});
+const inView = (thing, view, what) => assert.ok(thing.top >= view.top - 1 && thing.bottom <= view.bottom + 1,
+    `${what} at ${thing.top}–${thing.bottom}, the view ${view.top}–${view.bottom}`);
+
+for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
+    test(`${engineName}, ${width} × ${height}: after Baixa the text's end and its buttons are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
+        await tab.resize(width, height);
+        await tab.fill('#edtTecnico', 'Maria');
+        await tab.fill('#edtObs', 'cliente ausente, deixado com o vizinho');
+        await tab.evaluate(() => window.scrollTo(0, 0));
+        await tab.click('#btnBaixa');
+        const after = await where();
+        inView(after.buttons, after.view, 'Copiar and Compartilhar');
+        assert.ok(after.box.bottom <= after.view.bottom + 1, `the box ends at ${after.box.bottom}`);
+        // Where the whole result fits, the text's first lines too.
+        if (after.result.bottom - after.result.top <= after.view.bottom - after.view.top)
+            inView(after.result, after.view, 'the result');
+        await tab.click('#btnCopiar');
+        await tab.waitFor(() => document.getElementById('status').textContent === 'Texto copiado.');
+        const copied = await where();
+        assert.equal(copied.statusUnderButtons, true);
+        inView(copied.status, copied.view, '"Texto copiado."');
+        assert.deepEqual(await tab.errors(), []);
+    });
+}
