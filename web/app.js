@@ -417,15 +417,26 @@ for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
 
 // Sim submits the dialog's form, and the page is emptied before the dialog
 // closes; Cancelar, Escape and any other way out leave it as it was.
+// A page emptied starts again at its top, on Técnico, once the dialog has
+// given the focus back.
+let pageCleared = null;
 dialog.querySelector('form').addEventListener('submit', event => {
     if (event.submitter?.value === 'sim' && pageToClear) {
         clearPage(pageToClear);
         followFieldNotes(pageToClear);
         changed();
+        pageCleared = pageToClear;
     }
     pageToClear = null;
 });
-dialog.addEventListener('close', () => { pageToClear = null; });
+dialog.addEventListener('close', () => {
+    pageToClear = null;
+    if (pageCleared) {
+        fieldInput(pageCleared, 'Tecnico').focus({ preventScroll: true });
+        window.scrollTo(0, 0);
+    }
+    pageCleared = null;
+});
 
 undoButton.addEventListener('click', undoKind);
 

@@ -90,13 +90,15 @@ const ANSWERS = [
 ];
 
 for (const { how, clears, answer } of ANSWERS) {
-    test(`${engineName}: Limpar Campos answered with ${how} ${clears ? 'empties the page, keeping kind and enabled states' : 'changes nothing'}`, { timeout: 60_000 }, async () => {
+    test(`${engineName}: Limpar Campos answered with ${how} ${clears ? 'empties the page, keeping kind and enabled states, and starts it again at its top on Técnico' : 'changes nothing'}`, { timeout: 60_000 }, async () => {
         await showTab('pgRADIO');
         await fillPage(tab, 'pgRADIO');
         await tab.click('label:has(> #rdbCanc3)');
         await fillPage(tab, 'pgRADIO');
         await tab.click('#btnBaixa3');
         const before = await statesByPage(tab);
+        const scrolled = await tab.evaluate(() => window.scrollY);
+        assert.ok(scrolled > 0, 'Baixa shows the text, below the fields');
 
         await tab.click('#edtLimparCampos3');
         // The dialog opens on Sim, so that Enter answers it.
@@ -112,6 +114,10 @@ for (const { how, clears, answer } of ANSWERS) {
                 assert.deepEqual(state, { ...before.pgRADIO[id], value: '' }, id);
         }
         assert.equal(now.rdbCanc3.checked, true);
+        if (clears)
+            await tab.waitFor(() => window.scrollY === 0 && document.activeElement.id === 'edtTecnico3');
+        else
+            assert.equal(await tab.evaluate(() => window.scrollY), scrolled);
         await othersUnchanged(before, 'pgRADIO');
         await noErrors();
     });
