@@ -121,7 +121,29 @@ function applyKind(page) {
     // "Ler código" is there exactly when its field is.
     for (const button of page.querySelectorAll('[data-action="ler"]'))
         button.disabled = scannedInput(button).disabled;
+    enabledFields(page).forEach((input, i, all) => input.setAttribute('enterkeyhint', i === all.length - 1 ? 'done' : 'next'));
     return emptied;
+}
+
+const enabledFields = page => [...page.querySelectorAll('[data-field]')].filter(input => !input.disabled);
+
+// Enter moves to the next enabled field, as the keyboard's key says; on the
+// last one ("done") it does Baixa, the keyboard put away.
+function enterPressed(event) {
+    const input = event.target;
+    if (event.key !== 'Enter' || event.isComposing || !input.dataset?.field)
+        return;
+    event.preventDefault();
+    const page = input.closest('.service');
+    const fields = enabledFields(page);
+    const next = fields[fields.indexOf(input) + 1];
+    if (next) {
+        next.focus();
+        return;
+    }
+    const baixa = page.querySelector('[data-action="baixa"]');
+    baixa.focus({ preventScroll: true });
+    baixa.click();
 }
 
 // A field's caption, as its label shows it, without the colon.
@@ -440,6 +462,13 @@ dialog.addEventListener('close', () => {
 
 undoButton.addEventListener('click', undoKind);
 
+// Enter in MAC ANM does Trocar.
+macInput.addEventListener('keydown', event => {
+    if (event.key === 'Enter' && !event.isComposing) {
+        event.preventDefault();
+        document.getElementById('btnTrocar').click();
+    }
+});
 document.getElementById('btnTrocar').addEventListener('click', () => {
     macOutput.value = logic.convertMAC(macInput.value);
     changed();
@@ -463,6 +492,7 @@ document.addEventListener('input', event => {
 });
 // A turned phone wraps the lines anew.
 window.addEventListener('resize', () => servicePages.forEach(page => fitToText(closingBox(page))));
+document.addEventListener('keydown', enterPressed);
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 

@@ -22,10 +22,12 @@ const KIND_CAPTIONS = { skInstMud: 'Instalação/Mudança', skManu: 'Manutençã
 
 // Each field's caption, to which a coordinate's adds the degrees its line
 // fixes ("Latitude (-22):"); `numeric` brings up the numeric keypad (not for
-// Sinal, typed with its minus sign, which iOS's numeric keypads lack);
-// `reader` puts "Ler código" beside it.
+// Sinal, typed with its minus sign, which iOS's numeric keypads lack: it
+// keeps the full keyboard); `reader` puts "Ler código" beside it; `name`
+// capitalizes each word, `prose` each sentence, with the phone's spelling
+// help.
 const FIELDS = {
-    Tecnico: { caption: 'Técnico Responsável' },
+    Tecnico: { caption: 'Técnico Responsável', name: true },
     MatRet: { caption: 'Material Retirado', reader: true },
     MatUtil: { caption: 'Material Utilizado', reader: true },
     PAC: { caption: 'PAC' },
@@ -42,7 +44,7 @@ const FIELDS = {
     Down2: { caption: 'Download 2', numeric: true },
     Up2: { caption: 'Upload 2', numeric: true },
     Media: { caption: 'Média', numeric: true },
-    Obs: { caption: 'Observações' },
+    Obs: { caption: 'Observações', prose: true },
 };
 
 // The form, top to bottom: a field, a row of fields side by side, or a
@@ -71,13 +73,17 @@ const fieldsOf = part => part.fields ?? part.parts.flatMap(fieldsOf);
 // that nobody types them a second time, and the note under it (app.js fills
 // it) says when the value repeats one all the same.
 function fieldMarkup(logic, page, name) {
-    const { caption, degrees, numeric, reader } = FIELDS[name];
+    const { caption, degrees, numeric, reader, name: names, prose } = FIELDS[name];
     const id = page.ids[name] ?? `edt${name}${page.number}`;
     const { before, after } = logic.fieldAffixes(name);
     const affix = (text, side) => `<span class="affix ${side}" id="${id}-${side}">${escape(text)}</span>`;
     const described = [before && `${id}-before`, after && `${id}-after`].filter(Boolean);
     const affixed = described.length > 0;
-    const input = `<input id="${id}" data-field="${name}" type="text" autocomplete="off" autocorrect="off" autocapitalize="off" spellcheck="false"`
+    // What the phone's keyboard offers: Enter moves to the next field
+    // (app.js makes the last one's "done").
+    const typing = prose ? 'autocomplete="off" autocorrect="on" autocapitalize="sentences" spellcheck="true"'
+        : `autocomplete="off" autocorrect="off" autocapitalize="${names ? 'words' : 'off'}" spellcheck="false"`;
+    const input = `<input id="${id}" data-field="${name}" type="text" ${typing} enterkeyhint="next"`
         + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
     let box = affixed
         ? `<div class="affixed">${before ? affix(before, 'before') : ''}${input}${after ? affix(after, 'after') : ''}</div><p class="field-note" id="${id}-note"></p>`
