@@ -217,17 +217,24 @@ function followFieldNotes(page) {
         followFieldNote(fieldInput(page, field));
 }
 
-function composedLines(page) {
+// The page's closing text as the fields say it now: { lines, writtenEmpty }.
+function composed(page) {
     const fields = {};
     for (const field of logic.tabFields(tabOf(page)))
         fields[field] = fieldInput(page, field).value;
-    return logic.composeBaixa(tabOf(page), kindOf(page), fields);
+    return logic.baixa(tabOf(page), kindOf(page), fields);
 }
 
+// Composes the page's text; gives the captions of the fields left empty
+// whose lines it writes all the same, for a forgotten one to be seen.
 function compose(page) {
-    setClosingLines(page, composedLines(page));
+    const { lines, writtenEmpty } = composed(page);
+    setClosingLines(page, lines);
     staleNote(page).textContent = '';
+    return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
 }
+
+const emptyNamed = captions => (captions.length > 0 ? `Vazios: ${captions.join(', ')}.` : '');
 
 // The box may keep the last Baixa's text while the fields change, but then
 // says that its text is from before; Copiar and Compartilhar compose it
@@ -241,7 +248,7 @@ function followClosing(page) {
     let stale = false;
     if (lines.length > 0) {
         try {
-            const now = composedLines(page);
+            const now = composed(page).lines;
             stale = now.length !== lines.length || now.some((line, i) => line !== lines[i]);
         } catch (error) {
             if (!(error instanceof TextTooLongError))
@@ -414,9 +421,9 @@ for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
         radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
-        compose(page);
+        const empty = compose(page);
         changed();
-        say('', page.querySelector('.result .share'));
+        say(emptyNamed(empty), page.querySelector('.result .share'));
         showResult(page);
     });
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {

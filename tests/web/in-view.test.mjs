@@ -1,6 +1,7 @@
 // Where the eye is: after Baixa the end of the result (the text, Copiar and
-// Compartilhar) is on the screen below the sticky tabs, all of it where it
-// fits, and Copiar's message shows under its button, in view: at 360 × 740
+// Compartilhar, and the status naming the fields whose lines went out
+// empty) is on the screen below the sticky tabs, all of it where it fits,
+// and Copiar's message shows under its button, in view: at 360 × 740
 // and 412 × 915 (one column) and 915 × 412 (a phone turned: the text beside
 // the fields). In the engine QUINTARO_ENGINE names.
 import assert from 'node:assert/strict';
@@ -25,11 +26,14 @@ const where = () => tab.evaluate(() => {
         statusUnderButtons: document.getElementById('statusLine').previousElementSibling === page.querySelector('.result .share'),
     };
 });
+// What the text then writes with nothing in it: Técnico and Observações are filled.
+const EMPTY = 'Vazios: Material Utilizado, PAC, Porta, Luz Poste, Luz Interna, Luz Sistema, Download 1, Upload 1, '
+    + 'Download 2, Upload 2, Média, Latitude (-22), Longitude (-47).';
 const inView = (thing, view, what) => assert.ok(thing.top >= view.top - 1 && thing.bottom <= view.bottom + 1,
     `${what} at ${thing.top}–${thing.bottom}, the view ${view.top}–${view.bottom}`);
 
 for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
-    test(`${engineName}, ${width} × ${height}: after Baixa the text's end and its buttons are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
+    test(`${engineName}, ${width} × ${height}: after Baixa the text's end, its buttons and the fields left empty are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
         await tab.resize(width, height);
         await tab.fill('#edtTecnico', 'Maria');
         await tab.fill('#edtObs', 'cliente ausente, deixado com o vizinho');
@@ -37,6 +41,8 @@ for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
         await tab.click('#btnBaixa');
         const after = await where();
         inView(after.buttons, after.view, 'Copiar and Compartilhar');
+        inView(after.status, after.view, 'the status');
+        assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), EMPTY);
         assert.ok(after.box.bottom <= after.view.bottom + 1, `the box ends at ${after.box.bottom}`);
         // Where the whole result fits, the text's first lines too.
         if (after.result.bottom - after.result.top <= after.view.bottom - after.view.top)
