@@ -7,6 +7,7 @@
 // the page (web/tools/service-pages.mjs).
 import { codeTarget } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
+import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
@@ -48,6 +49,7 @@ const fieldInput = (page, field) => page.querySelector(`[data-field="${field}"]`
 const closingBox = page => page.querySelector('.closing');
 const shownPage = () => pages.find(page => !page.hidden);
 const position = positionOfPages(logic, servicePages, fieldInput);
+const names = offerNames(servicePages.map(page => fieldInput(page, 'Tecnico')));
 
 function showPage(page) {
     for (const [i, button] of tabButtons.entries()) {
@@ -422,6 +424,7 @@ for (const page of servicePages) {
         radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         const empty = compose(page);
+        names.remember(fieldInput(page, 'Tecnico').value);
         changed();
         say(emptyNamed(empty), page.querySelector('.result .share'));
         showResult(page);
@@ -453,6 +456,7 @@ dialog.querySelector('form').addEventListener('submit', event => {
     if (event.submitter?.value === 'sim' && pageToClear) {
         clearPage(pageToClear);
         followFieldNotes(pageToClear);
+        names.follow();
         changed();
         pageCleared = pageToClear;
     }
@@ -506,6 +510,7 @@ document.addEventListener('drop', event => insertPasted(event, event.dataTransfe
 servicePages.forEach(position.follow);
 restore(restoreState());
 servicePages.forEach(followFieldNotes);
+names.follow();
 document.documentElement.dataset.ready = '';
 performance.mark('quintaro-ready');
 

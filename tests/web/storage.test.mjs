@@ -51,7 +51,7 @@ async function freshContext(options = {}) {
     return engine.newContext({ width: 412, height: 915, ...options });
 }
 
-test(`${engineName}: a reload and a new tab bring back the whole page; nothing kept but the page's one key; no error on the way`, { timeout: 90_000 }, async () => {
+test(`${engineName}: a reload and a new tab bring back the whole page; nothing kept but the page's key and the names' (web/names.js); no error on the way`, { timeout: 90_000 }, async () => {
     const context = await freshContext();
     const tab = await context.open(server.origin);
     const empty = await pageState(tab);
@@ -68,7 +68,8 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     const other = await context.open(server.origin);
     assert.deepEqual(await pageState(other), used);
 
-    assert.deepEqual(await kept(tab), { local: ['quintaro'], session: [], cookies: '', databases: 0 });
+    const found = await kept(tab);
+    assert.deepEqual({ ...found, local: found.local.sort() }, { local: ['quintaro', 'quintaro-names'], session: [], cookies: '', databases: 0 });
     const record = await tab.evaluate(() => JSON.parse(localStorage.getItem('quintaro')));
     assert.deepEqual(Object.keys(record).sort(), ['changedAt', 'state']);
     assert.ok(Math.abs(record.changedAt - Date.now()) < 60_000, `${record.changedAt}`);

@@ -88,6 +88,9 @@ function fieldMarkup(logic, page, name) {
     let box = affixed
         ? `<div class="affixed">${before ? affix(before, 'before') : ''}${input}${after ? affix(after, 'after') : ''}</div><p class="field-note" id="${id}-note"></p>`
         : input;
+    // The names typed before, which app.js offers under Técnico.
+    if (names)
+        box = `${box}<div class="names" id="${id}-names" role="group" aria-label="Nomes usados antes" hidden></div>`;
     if (reader)
         box = `<div class="with-button">${box}<button type="button" id="btnLer${name}${page.number}" data-action="ler" aria-label="Ler código: ${caption}">Ler código</button></div>`;
     const label = degrees ? `${caption} (${escape(logic.fixedDegrees(name))})` : caption;
