@@ -58,9 +58,7 @@ function showPage(page) {
         button.tabIndex = selected ? 0 : -1;
         pages[i].hidden = !selected;
     }
-    const box = page.querySelector('.closing');
-    if (box)
-        fitToText(box);
+    page.querySelectorAll('textarea').forEach(fitToText);
 }
 
 function setClosingLines(page, lines) {
@@ -99,6 +97,15 @@ function showResult(page) {
 // The box shows all its lines, as the desktop's does. Browsers without CSS
 // field-sizing (Safari) get the height set from the text.
 const sizesItself = CSS.supports('field-sizing', 'content');
+// A field that wraps (Observações) is still one line, as a single-line
+// field is: a line break that reached it anyway is what the paste rule
+// makes of it.
+function keepOneLine(box) {
+    if (/[\r\n]/.test(box.value))
+        box.value = logic.pastedLine(box.value);
+    fitToText(box);
+}
+
 function fitToText(box) {
     if (sizesItself || box.offsetParent === null)
         return;
@@ -130,10 +137,13 @@ function applyKind(page) {
 const enabledFields = page => [...page.querySelectorAll('[data-field]')].filter(input => !input.disabled);
 
 // Enter moves to the next enabled field, as the keyboard's key says; on the
-// last one ("done") it does Baixa, the keyboard put away.
+// last one ("done") it does Baixa, the keyboard put away. A phone's keyboard
+// may send no key but a line break to insert: the same.
 function enterPressed(event) {
     const input = event.target;
-    if (event.key !== 'Enter' || event.isComposing || !input.dataset?.field)
+    const enter = event.type === 'keydown' ? event.key === 'Enter' && !event.isComposing
+        : event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph';
+    if (!enter || !input.dataset?.field)
         return;
     event.preventDefault();
     const page = input.closest('.service');
@@ -364,6 +374,7 @@ function restore(found) {
         const texts = isObject(stored.fields) ? stored.fields : {};
         for (const field of logic.tabFields(tabOf(page)))
             fieldInput(page, field).value = storedText(texts[field]);
+        page.querySelectorAll('textarea[data-field]').forEach(keepOneLine);
         applyKind(page);
         const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string') ? stored.lines : [];
         setClosingLines(page, lines);
@@ -394,7 +405,7 @@ function insertLine(input, line) {
 // The logic says what a single-line field keeps of pasted or dropped text.
 function insertPasted(event, data) {
     const input = event.target;
-    if (!(input instanceof HTMLInputElement) || input.readOnly || input.disabled)
+    if (!(input instanceof HTMLInputElement || input instanceof HTMLTextAreaElement) || input.readOnly || input.disabled)
         return;
     event.preventDefault();
     if (!data || !data.types.includes('text/plain'))
@@ -495,6 +506,8 @@ document.addEventListener('input', event => {
     // A kind's own handler follows it, on its change event.
     if (event.target.type === 'radio')
         return;
+    if (event.target instanceof HTMLTextAreaElement && event.target.dataset.field)
+        keepOneLine(event.target);
     changed();
     if (event.target.dataset?.field) {
         followFieldNote(event.target);
@@ -502,8 +515,9 @@ document.addEventListener('input', event => {
     }
 });
 // A turned phone wraps the lines anew.
-window.addEventListener('resize', () => servicePages.forEach(page => fitToText(closingBox(page))));
+window.addEventListener('resize', () => document.querySelectorAll('textarea').forEach(fitToText));
 document.addEventListener('keydown', enterPressed);
+document.addEventListener('beforeinput', enterPressed);
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 

@@ -89,7 +89,7 @@ test('Chromium only (its accessibility tree): each page holds the desktop\'s con
 });
 
 test('Chromium only: every field keeps what is typed: no autocorrection, capitals, completion or spelling but a name\'s capitals and Observações\' spelling help; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
-    const fields = await page.locator('input[type="text"]').evaluateAll(all => all.map(input => ({
+    const fields = await page.locator('input[type="text"], textarea[data-field]').evaluateAll(all => all.map(input => ({
         id: input.id,
         field: input.dataset.field ?? null,
         attributes: ['autocomplete', 'autocorrect', 'autocapitalize', 'spellcheck'].map(a => input.getAttribute(a)),

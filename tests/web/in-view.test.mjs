@@ -55,3 +55,23 @@ for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
         assert.deepEqual(await tab.errors(), []);
     });
 }
+
+// Observações wraps and grows, so that a long remark is read back whole
+// while typed (by field-sizing, or where an engine lacks it, by the page);
+// its text is still one line of the closing text, a line break that reaches
+// it made a blank by the paste rule.
+test(`${engineName}, 360 × 740: Observações grows with a long remark, and stays one line of the text`, { timeout: 60_000 }, async () => {
+    await tab.resize(360, 740);
+    const height = () => tab.evaluate(() => document.getElementById('edtObs').getBoundingClientRect().height);
+    await tab.fill('#edtObs', 'curta');
+    const one = await height();
+    const remark = 'cliente pediu para passar o cabo pela janela da sala e fixar a ONU atrás da televisão';
+    await tab.fill('#edtObs', remark);
+    assert.ok(await height() > one * 1.5, `${one} px, then ${await height()} px`);
+    assert.equal(await tab.evaluate(() => document.getElementById('edtObs').scrollHeight <= document.getElementById('edtObs').clientHeight + 1), true);
+    await tab.fill('#edtObs', 'linha um\nlinha dois\n');
+    assert.equal(await tab.value('#edtObs'), 'linha um linha dois');
+    await tab.click('#btnBaixa');
+    assert.equal((await tab.value('#memBaixa')).split('\n').at(-1), 'Observações: linha um linha dois');
+    assert.deepEqual(await tab.errors(), []);
+});

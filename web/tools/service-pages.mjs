@@ -83,8 +83,12 @@ function fieldMarkup(logic, page, name) {
     // (app.js makes the last one's "done").
     const typing = prose ? 'autocomplete="off" autocorrect="on" autocapitalize="sentences" spellcheck="true"'
         : `autocomplete="off" autocorrect="off" autocapitalize="${names ? 'words' : 'off'}" spellcheck="false"`;
-    const input = `<input id="${id}" data-field="${name}" type="text" ${typing} enterkeyhint="next"`
-        + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
+    // Prose wraps in a box that grows with it, read back whole while typed;
+    // it is still one line (app.js).
+    const input = prose
+        ? `<textarea id="${id}" data-field="${name}" rows="1" ${typing} enterkeyhint="next"></textarea>`
+        : `<input id="${id}" data-field="${name}" type="text" ${typing} enterkeyhint="next"`
+            + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
     let box = affixed
         ? `<div class="affixed">${before ? affix(before, 'before') : ''}${input}${after ? affix(after, 'after') : ''}</div><p class="field-note" id="${id}-note"></p>`
         : input;
