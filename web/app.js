@@ -298,15 +298,16 @@ let sharing = false;
 
 const RECOMPOSED = 'Texto refeito com os campos atuais';
 
-// `take()` gives { text, recomposed }; `near`, where the messages go.
-async function share(take, near) {
+// `take()` gives { text, recomposed }; `near`, where the messages go;
+// `first`, the button that makes the text.
+async function share(take, near, first) {
     // The share sheet is open: a second share would be refused while the
     // first goes through.
     if (sharing)
         return;
     const { text, recomposed } = take();
     if (text === '') {
-        say('Nada a compartilhar.', near);
+        say(`Nada a compartilhar: toque em ${first} primeiro.`, near);
         return;
     }
     const done = recomposed ? `${RECOMPOSED}.` : '';
@@ -323,10 +324,10 @@ async function share(take, near) {
     }
 }
 
-async function copy(take, near) {
+async function copy(take, near, first) {
     const { text, recomposed } = take();
     if (text === '') {
-        say('Nada a copiar.', near);
+        say(`Nada a copiar: toque em ${first} primeiro.`, near);
         return;
     }
     try {
@@ -405,7 +406,8 @@ function insertLine(input, line) {
 // The logic says what a single-line field keeps of pasted or dropped text.
 function insertPasted(event, data) {
     const input = event.target;
-    if (!(input instanceof HTMLInputElement || input instanceof HTMLTextAreaElement) || input.readOnly || input.disabled)
+    const field = input instanceof HTMLInputElement || (input instanceof HTMLTextAreaElement && input.dataset.field);
+    if (!field || input.readOnly || input.disabled)
         return;
     event.preventDefault();
     if (!data || !data.types.includes('text/plain'))
@@ -445,8 +447,8 @@ for (const page of servicePages) {
         dialog.showModal();
     });
     const sendButtons = page.querySelector('.result .share');
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), sendButtons));
-    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), sendButtons));
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), sendButtons, 'Baixa'));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), sendButtons, 'Baixa'));
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
@@ -497,8 +499,8 @@ document.getElementById('btnTrocar').addEventListener('click', () => {
 });
 const macSendButtons = document.querySelector('#pgMAC .share');
 const macText = () => ({ text: macOutput.value, recomposed: false });
-document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, macSendButtons));
-document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, macSendButtons));
+document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, macSendButtons, 'Trocar'));
+document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, macSendButtons, 'Trocar'));
 
 // Only the field typed into can have a new note, and only its page an old
 // text.

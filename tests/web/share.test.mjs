@@ -39,7 +39,7 @@ test(`${engineName}: Compartilhar hands over what Copiar copies, on a service pa
 
     await tab.click('#tab-pgRADIO');
     await tab.click('#btnCompartilhar3');
-    await said(tab, 'Nada a compartilhar.');
+    await said(tab, 'Nada a compartilhar: toque em Baixa primeiro.');
     await tab.fill('#edtTecnico3', 'Ana 📡');
     await tab.fill('#edtSinal', '-61');
     await tab.click('#btnBaixa3');
