@@ -131,6 +131,7 @@ function applyKind(page) {
     for (const button of page.querySelectorAll('[data-action="ler"]'))
         button.disabled = scannedInput(button).disabled;
     enabledFields(page).forEach((input, i, all) => input.setAttribute('enterkeyhint', i === all.length - 1 ? 'done' : 'next'));
+    nameUnused(page);
     return emptied;
 }
 
@@ -160,6 +161,22 @@ function enterPressed(event) {
 
 // A field's caption, as its label shows it, without the colon.
 const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
+
+// The fields the kind leaves out are folded away (app.css), and one line
+// under the kinds names them: a group all of whose fields are out, by its
+// caption.
+function nameUnused(page) {
+    const names = [];
+    for (const input of page.querySelectorAll('[data-field]:disabled')) {
+        const group = input.closest('fieldset');
+        const whole = group && group.querySelector('[data-field]:enabled') === null;
+        const name = whole ? group.querySelector('legend').textContent : captionOf(input);
+        if (!names.includes(name))
+            names.push(name);
+    }
+    const caption = page.querySelector('input[type="radio"]:checked').parentElement.textContent;
+    page.querySelector('.unused').textContent = names.length > 0 ? `Não usados em ${caption}: ${names.join(', ')}.` : '';
+}
 
 // A kind tapped by mistake empties fields: until anything else changes, the
 // status offers Desfazer, which brings back the kind before and every text

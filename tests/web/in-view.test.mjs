@@ -29,12 +29,17 @@ const where = () => tab.evaluate(() => {
 // What the text then writes with nothing in it: Técnico and Observações are filled.
 const EMPTY = 'Vazios: Material Utilizado, PAC, Porta, Luz Poste, Luz Interna, Luz Sistema, Download 1, Upload 1, '
     + 'Download 2, Upload 2, Média, Latitude (-22), Longitude (-47).';
+// The window at its new size, which a driver may answer before the page has it.
+async function resize(width, height) {
+    await tab.resize(width, height);
+    await tab.waitFor((w, h) => window.innerWidth === w && window.innerHeight === h, width, height);
+}
 const inView = (thing, view, what) => assert.ok(thing.top >= view.top - 1 && thing.bottom <= view.bottom + 1,
     `${what} at ${thing.top}–${thing.bottom}, the view ${view.top}–${view.bottom}`);
 
 for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
     test(`${engineName}, ${width} × ${height}: after Baixa the text's end, its buttons and the fields left empty are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
-        await tab.resize(width, height);
+        await resize(width, height);
         await tab.fill('#edtTecnico', 'Maria');
         await tab.fill('#edtObs', 'cliente ausente, deixado com o vizinho');
         await tab.evaluate(() => window.scrollTo(0, 0));
@@ -61,7 +66,7 @@ for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
 // its text is still one line of the closing text, a line break that reaches
 // it made a blank by the paste rule.
 test(`${engineName}, 360 × 740: Observações grows with a long remark, and stays one line of the text`, { timeout: 60_000 }, async () => {
-    await tab.resize(360, 740);
+    await resize(360, 740);
     const height = () => tab.evaluate(() => document.getElementById('edtObs').getBoundingClientRect().height);
     await tab.fill('#edtObs', 'curta');
     const one = await height();
@@ -73,5 +78,33 @@ test(`${engineName}, 360 × 740: Observações grows with a long remark, and sta
     assert.equal(await tab.value('#edtObs'), 'linha um linha dois');
     await tab.click('#btnBaixa');
     assert.equal((await tab.value('#memBaixa')).split('\n').at(-1), 'Observações: linha um linha dois');
+    assert.deepEqual(await tab.errors(), []);
+});
+
+// What a kind leaves out is folded away, and one line under the kinds says
+// what: a group all of whose fields are out, by its caption.
+const FOLDED = [
+    { page: 'pgFTTH', kind: 'rdbManu', shown: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtLuzPoste', 'edtLuzInterna',
+        'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'], line: 'Não usados em Manutenção: Coordenadas.' },
+    { page: 'pgPAC', kind: 'rdbCanc2', shown: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'],
+      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+    { page: 'pgRADIO', kind: 'rdbCanc3', shown: ['edtTecnico3', 'edtMatRet3', 'edtSinal', 'edtCCQ', 'edtObs3'],
+      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ', 'edtLatitude3', 'edtLongitude3',
+        'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'], line: '' },
+];
+
+test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line under the kinds names them`, { timeout: 60_000 }, async () => {
+    await resize(360, 740);
+    for (const c of FOLDED) {
+        await tab.click(`#tab-${c.page}`);
+        await tab.click(`label:has(> #${c.kind})`);
+        const shown = await tab.evaluate(id => [...document.querySelectorAll(`#${id} [data-field]`)]
+            .filter(input => input.getClientRects().length > 0).map(input => input.id), c.page);
+        assert.deepEqual(shown, c.shown, `${c.page} ${c.kind}`);
+        assert.equal(await tab.evaluate(id => document.querySelector(`#${id} .unused`).textContent, c.page), c.line, `${c.page} ${c.kind}`);
+        const gps = await tab.evaluate(id => document.querySelector(`#${id} [data-action="gps"]`).getClientRects().length > 0, c.page);
+        assert.equal(gps, c.shown.some(id => id.startsWith('edtLatitude')), `${c.page} ${c.kind}: Usar GPS`);
+    }
     assert.deepEqual(await tab.errors(), []);
 });

@@ -143,6 +143,8 @@ function pageMarkup(logic, page, shown) {
                 '<div class="kinds" role="radiogroup" aria-label="Tipo de serviço">',
                 ...indent(2, kinds),
                 '</div>',
+                // The fields the kind leaves out, folded away, named here (app.js).
+                '<p class="unused" role="status"></p>',
                 ...parts.flatMap(part => partMarkup(logic, page, part)),
                 '<div class="buttons">',
                 `  <button type="button" id="btnBaixa${n}" data-action="baixa">Baixa</button>`,
