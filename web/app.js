@@ -7,10 +7,12 @@
 // the page (web/tools/service-pages.mjs).
 import { codeTarget } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
+import { followEnterKeys, moveOnEnter } from './enter-key.js';
 import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
+import { canShare, copy, share, sharing } from './send.js';
 import { leaveStateForReload, restoreState, saveState } from './state.js';
 
 const logic = await loadLogic().catch(error => {
@@ -130,33 +132,9 @@ function applyKind(page) {
     // "Ler código" is there exactly when its field is.
     for (const button of page.querySelectorAll('[data-action="ler"]'))
         button.disabled = scannedInput(button).disabled;
-    enabledFields(page).forEach((input, i, all) => input.setAttribute('enterkeyhint', i === all.length - 1 ? 'done' : 'next'));
+    followEnterKeys(page);
     nameUnused(page);
     return emptied;
-}
-
-const enabledFields = page => [...page.querySelectorAll('[data-field]')].filter(input => !input.disabled);
-
-// Enter moves to the next enabled field, as the keyboard's key says; on the
-// last one ("done") it does Baixa, the keyboard put away. A phone's keyboard
-// may send no key but a line break to insert: the same.
-function enterPressed(event) {
-    const input = event.target;
-    const enter = event.type === 'keydown' ? event.key === 'Enter' && !event.isComposing
-        : event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph';
-    if (!enter || !input.dataset?.field)
-        return;
-    event.preventDefault();
-    const page = input.closest('.service');
-    const fields = enabledFields(page);
-    const next = fields[fields.indexOf(input) + 1];
-    if (next) {
-        next.focus();
-        return;
-    }
-    const baixa = page.querySelector('[data-action="baixa"]');
-    baixa.focus({ preventScroll: true });
-    baixa.click();
 }
 
 // A field's caption, as its label shows it, without the colon.
@@ -307,54 +285,6 @@ function clearPage(page) {
     staleNote(page).textContent = '';
 }
 
-// Where the phone can share, the text Copiar copies goes to its share sheet
-// (the company's app, a chat); a share the technician cancels says nothing.
-const canShare = typeof navigator.share === 'function';
-
-let sharing = false;
-
-const RECOMPOSED = 'Texto refeito com os campos atuais';
-
-// `take()` gives { text, recomposed }; `near`, where the messages go;
-// `first`, the button that makes the text.
-async function share(take, near, first) {
-    // The share sheet is open: a second share would be refused while the
-    // first goes through.
-    if (sharing)
-        return;
-    const { text, recomposed } = take();
-    if (text === '') {
-        say(`Nada a compartilhar: toque em ${first} primeiro.`, near);
-        return;
-    }
-    const done = recomposed ? `${RECOMPOSED}.` : '';
-    say(done, near);
-    sharing = true;
-    try {
-        await navigator.share({ text });
-        say(done, near);
-    } catch (error) {
-        say(error?.name === 'AbortError' ? done : 'Não foi possível compartilhar.', near);
-    } finally {
-        sharing = false;
-        moveIfIdle();
-    }
-}
-
-async function copy(take, near, first) {
-    const { text, recomposed } = take();
-    if (text === '') {
-        say(`Nada a copiar: toque em ${first} primeiro.`, near);
-        return;
-    }
-    try {
-        await navigator.clipboard.writeText(text);
-        say(recomposed ? `${RECOMPOSED} e copiado.` : 'Texto copiado.', near);
-    } catch {
-        say('Não foi possível copiar.', near);
-    }
-}
-
 // What the technician chose and typed, for the page's storage. Which fields
 // are enabled is not kept: it follows from the kind, by the logic's rules of
 // the version that restores it.
@@ -464,8 +394,8 @@ for (const page of servicePages) {
         dialog.showModal();
     });
     const sendButtons = page.querySelector('.result .share');
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), sendButtons, 'Baixa'));
-    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), sendButtons, 'Baixa'));
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
@@ -516,8 +446,8 @@ document.getElementById('btnTrocar').addEventListener('click', () => {
 });
 const macSendButtons = document.querySelector('#pgMAC .share');
 const macText = () => ({ text: macOutput.value, recomposed: false });
-document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, macSendButtons, 'Trocar'));
-document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, macSendButtons, 'Trocar'));
+document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, text => say(text, macSendButtons), 'Trocar'));
+document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, text => say(text, macSendButtons), 'Trocar'));
 
 // Only the field typed into can have a new note, and only its page an old
 // text.
@@ -535,8 +465,7 @@ document.addEventListener('input', event => {
 });
 // A turned phone wraps the lines anew.
 window.addEventListener('resize', () => document.querySelectorAll('textarea').forEach(fitToText));
-document.addEventListener('keydown', enterPressed);
-document.addEventListener('beforeinput', enterPressed);
+moveOnEnter();
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 
@@ -549,7 +478,7 @@ performance.mark('quintaro-ready');
 
 // A newer version waits while a dialog is open (Ler código, Foto, Limpar),
 // a position is awaited or a share is pending.
-startOffline(() => document.querySelector('dialog[open]') !== null || position.waiting() || sharing);
+startOffline(() => document.querySelector('dialog[open]') !== null || position.waiting() || sharing());
 for (const each of document.querySelectorAll('dialog'))
     each.addEventListener('close', moveIfIdle);
 // A reload (an update's among them) shows what this tab showed.
