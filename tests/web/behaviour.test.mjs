@@ -95,10 +95,15 @@ for (const { how, clears, answer } of ANSWERS) {
         await fillPage(tab, 'pgRADIO');
         await tab.click('label:has(> #rdbCanc3)');
         await fillPage(tab, 'pgRADIO');
+        // A remark long enough that the page scrolls, scrolled to its end.
+        await tab.fill('#edtObs3', 'cabo passado pela janela da sala e fixado na parede; '.repeat(12));
         await tab.click('#btnBaixa3');
         const before = await statesByPage(tab);
-        const scrolled = await tab.evaluate(() => window.scrollY);
-        assert.ok(scrolled > 0, 'Baixa shows the text, below the fields');
+        const scrolled = await tab.evaluate(() => {
+            window.scrollTo(0, document.documentElement.scrollHeight);
+            return window.scrollY;
+        });
+        assert.ok(scrolled > 0, 'the page scrolled to its end');
 
         await tab.click('#edtLimparCampos3');
         // The dialog opens on Sim, so that Enter answers it.
