@@ -99,15 +99,15 @@ for (const { how, clears, answer } of ANSWERS) {
         await tab.fill('#edtObs3', 'cabo passado pela janela da sala e fixado na parede; '.repeat(12));
         await tab.click('#btnBaixa3');
         const before = await statesByPage(tab);
-        const scrolled = await tab.evaluate(() => {
-            window.scrollTo(0, document.documentElement.scrollHeight);
-            return window.scrollY;
-        });
-        assert.ok(scrolled > 0, 'the page scrolled to its end');
+        await tab.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
 
         await tab.click('#edtLimparCampos3');
         // The dialog opens on Sim, so that Enter answers it.
         assert.equal(await tab.waitFor(() => document.getElementById('dlgLimpar').open && document.activeElement.value), 'sim');
+        // Where the page stood as the dialog opened (a driver may scroll
+        // to the button it clicks).
+        const scrolled = await tab.evaluate(() => window.scrollY);
+        assert.ok(scrolled > 0, 'the page scrolled');
         await answer();
         await tab.waitFor(() => !document.getElementById('dlgLimpar').open);
 
