@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launch, newContext, phones, poll, root, site, startServer } from '../tests/web/harness.mjs';
+import { filesUnder, launch, newContext, phones, poll, root, site, startServer } from '../tests/web/harness.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
 // "Slow 4G" is 150 ms and 1.6 / 0.75 Mbit/s on the wire. DevTools emulates
@@ -31,7 +31,7 @@ const kb = bytes => `${(bytes / 1000).toFixed(1)} KB`;
 const ms = value => `${value.toFixed(1)} ms`;
 
 function sizes() {
-    const files = fs.readdirSync(site);
+    const files = filesUnder(site);
     const size = f => fs.statSync(path.join(site, f)).size;
     const gzip = file => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
     const raw = files.reduce((sum, f) => sum + size(f), 0);

@@ -85,3 +85,30 @@ TEST(RepeatedFixedTexts, TheLineIsTheClosingTextsLine)
         EXPECT_NE(std::find(lines.begin(), lines.end(), found->Line), lines.end()) << int(field);
     }
 }
+
+TEST(FieldsWrittenEmpty, TheFieldsLeftEmptyWhoseLinesAreWrittenAllTheSame)
+{
+    TBaixaFields radio;
+    radio.Tecnico = u"Ana";
+    radio.Sinal = u" ";  // a blank is not empty
+    TBaixaFields cancelled;
+    cancelled.Obs = u"fim";
+    const struct {
+        TServiceTab tab;
+        TServiceKind kind;
+        TBaixaFields fields;
+        std::vector<TBaixaField> empty;
+    } cases[] = {
+        {tabFTTH, skInstMud, {}, {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
+                                  bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
+        {tabFTTH, skManu, {}, {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
+                               bfDown1, bfUp1, bfDown2, bfUp2, bfMedia}},
+        {tabPAC, skCanc, {}, {bfTecnico, bfPAC, bfPorta}},
+        // Sinal and CCQ stay enabled under skCanc, but their lines are left out.
+        {tabRADIO, skCanc, cancelled, {bfTecnico}},
+        {tabRADIO, skInstMud, radio, {bfMatUtil, bfCCQ, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
+        {tabFTTH, skCanc, {}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldsWrittenEmpty(c.tab, c.kind, c.fields), c.empty) << int(c.tab) << " " << int(c.kind);
+}

@@ -7,9 +7,12 @@
 // the page (web/tools/service-pages.mjs).
 import { codeTarget } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
+import { followEnterKeys, moveOnEnter } from './enter-key.js';
+import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
+import { canShare, copy, share, sharing } from './send.js';
 import { expireState, restoreState, saveState, storageBlocked } from './state.js';
 
 const logic = await loadLogic().catch(error => {
@@ -24,11 +27,13 @@ const macInput = document.getElementById('edtMAC1');
 const macOutput = document.getElementById('edtMAC2');
 const dialog = document.getElementById('dlgLimpar');
 const status = document.getElementById('status');
+const statusLine = document.getElementById('statusLine');
+const undoButton = document.getElementById('btnDesfazer');
 
 // A text too long for the logic leaves the page as it was, and says so.
 window.addEventListener('error', event => {
     if (event.error instanceof TextTooLongError) {
-        status.textContent = 'Texto longo demais.';
+        say('Texto longo demais.');
         event.preventDefault();
     }
 });
@@ -36,6 +41,8 @@ window.addEventListener('error', event => {
 // The closing lines last composed on each page, kept as lines so that
 // Copiar gives them exactly.
 const closingLines = new Map(servicePages.map(page => [page, []]));
+// The kind whose rules each page's fields follow.
+const kindsApplied = new Map();
 let pageToClear = null;
 
 const tabOf = page => page.dataset.tab;
@@ -44,6 +51,7 @@ const fieldInput = (page, field) => page.querySelector(`[data-field="${field}"]`
 const closingBox = page => page.querySelector('.closing');
 const shownPage = () => pages.find(page => !page.hidden);
 const position = positionOfPages(logic, servicePages, fieldInput);
+const names = offerNames(servicePages.map(page => fieldInput(page, 'Tecnico')));
 
 function showPage(page) {
     for (const [i, button] of tabButtons.entries()) {
@@ -52,9 +60,7 @@ function showPage(page) {
         button.tabIndex = selected ? 0 : -1;
         pages[i].hidden = !selected;
     }
-    const box = page.querySelector('.closing');
-    if (box)
-        fitToText(box);
+    page.querySelectorAll('textarea').forEach(fitToText);
 }
 
 function setClosingLines(page, lines) {
@@ -63,9 +69,45 @@ function setClosingLines(page, lines) {
     fitToText(closingBox(page));
 }
 
+// Each message shows where the eye is: under what it answers (`near`; by
+// default the field or buttons with the focus, or the shown page's end), in
+// view.
+function say(text, near = document.activeElement?.closest('.field, .buttons') ?? shownPage().lastElementChild) {
+    if (near.nextElementSibling !== statusLine)
+        near.after(statusLine);
+    status.textContent = text;
+    if (text !== '')
+        statusLine.scrollIntoView({ block: 'nearest' });
+}
+
+// After Baixa, the end of the result (the text and the buttons that send
+// it, and the status under them) in view below the sticky header: all of
+// it where it fits.
+const MARGIN = 8;
+function showResult(page) {
+    const top = document.querySelector('header').getBoundingClientRect().bottom + MARGIN;
+    const bottom = window.innerHeight - MARGIN;
+    const result = page.querySelector('.result').getBoundingClientRect();
+    let by = 0;
+    if (result.bottom > bottom || result.height > bottom - top)
+        by = result.bottom - bottom;
+    else if (result.top < top)
+        by = result.top - top;
+    window.scrollBy(0, by);
+}
+
 // The box shows all its lines, as the desktop's does. Browsers without CSS
 // field-sizing (Safari) get the height set from the text.
 const sizesItself = CSS.supports('field-sizing', 'content');
+// A field that wraps (Observações) is still one line, as a single-line
+// field is: a line break that reached it anyway is what the paste rule
+// makes of it.
+function keepOneLine(box) {
+    if (/[\r\n]/.test(box.value))
+        box.value = logic.pastedLine(box.value);
+    fitToText(box);
+}
+
 function fitToText(box) {
     if (sizesItself || box.offsetParent === null)
         return;
@@ -73,16 +115,81 @@ function fitToText(box) {
     box.style.height = `${box.scrollHeight + box.offsetHeight - box.clientHeight}px`;
 }
 
+// Applies the kind's rules; gives the texts it emptied, by field.
 function applyKind(page) {
+    kindsApplied.set(page, kindOf(page));
     const rules = logic.applyServiceKind(tabOf(page), kindOf(page));
     for (const rule of rules)
         fieldInput(page, rule.field).disabled = !rule.enabled;
-    for (const rule of rules.filter(rule => rule.clear))
-        fieldInput(page, rule.field).value = '';
+    const emptied = new Map();
+    for (const rule of rules.filter(rule => rule.clear)) {
+        const input = fieldInput(page, rule.field);
+        if (input.value !== '')
+            emptied.set(rule.field, input.value);
+        input.value = '';
+    }
     position.follow(page);
     // "Ler código" is there exactly when its field is.
     for (const button of page.querySelectorAll('[data-action="ler"]'))
         button.disabled = scannedInput(button).disabled;
+    followEnterKeys(page);
+    nameUnused(page);
+    return emptied;
+}
+
+// A field's caption, as its label shows it, without the colon.
+const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
+
+// The fields the kind leaves out are folded away (app.css), and one line
+// under the kinds names them: a group all of whose fields are out, by its
+// caption.
+function nameUnused(page) {
+    const names = [];
+    for (const input of page.querySelectorAll('[data-field]:disabled')) {
+        const group = input.closest('fieldset');
+        const whole = group && group.querySelector('[data-field]:enabled') === null;
+        const name = whole ? group.querySelector('legend').textContent : captionOf(input);
+        if (!names.includes(name))
+            names.push(name);
+    }
+    const caption = page.querySelector('input[type="radio"]:checked').parentElement.textContent;
+    page.querySelector('.unused').textContent = names.length > 0 ? `Não usados em ${caption}: ${names.join(', ')}.` : '';
+}
+
+// A kind tapped by mistake empties fields: until anything else changes, the
+// status offers Desfazer, which brings back the kind before and every text
+// that kinds emptied since ({ page, kind, texts }, or null).
+let undo = null;
+
+function kindChanged(page, kindBefore) {
+    const emptied = applyKind(page);
+    followFieldNotes(page);
+    followClosing(page);
+    const offered = undo?.page === page ? undo : null;
+    changed();
+    if (emptied.size === 0 && !offered)
+        return;
+    undo = offered ?? { page, kind: kindBefore, texts: new Map() };
+    for (const [field, text] of emptied) {
+        if (!undo.texts.has(field))
+            undo.texts.set(field, text);
+    }
+    const names = [...undo.texts.keys()].map(field => captionOf(fieldInput(page, field)));
+    say(`Esvaziados: ${names.join(', ')}.`, page.querySelector('.kinds'));
+    undoButton.hidden = false;
+}
+
+function undoKind() {
+    const { page, kind, texts } = undo;
+    const radio = page.querySelector(`input[type="radio"][value="${kind}"]`);
+    radio.checked = true;
+    applyKind(page);
+    for (const [field, text] of texts)
+        fieldInput(page, field).value = text;
+    followFieldNotes(page);
+    followClosing(page);
+    changed();
+    radio.focus();
 }
 
 // A field whose box shows fixed texts (the page is stamped with them, from
@@ -101,7 +208,7 @@ function followFieldNote(input) {
         if (!(error instanceof TextTooLongError))
             throw error;
         note.textContent = '';
-        status.textContent = 'Texto longo demais.';
+        say('Texto longo demais.', input.closest('.field'));
         return;
     }
     if (repeated === null) {
@@ -117,11 +224,57 @@ function followFieldNotes(page) {
         followFieldNote(fieldInput(page, field));
 }
 
-function compose(page) {
+// The page's closing text as the fields say it now: { lines, writtenEmpty }.
+function composed(page) {
     const fields = {};
     for (const field of logic.tabFields(tabOf(page)))
         fields[field] = fieldInput(page, field).value;
-    setClosingLines(page, logic.composeBaixa(tabOf(page), kindOf(page), fields));
+    return logic.baixa(tabOf(page), kindOf(page), fields);
+}
+
+// Composes the page's text; gives the captions of the fields left empty
+// whose lines it writes all the same, for a forgotten one to be seen.
+function compose(page) {
+    const { lines, writtenEmpty } = composed(page);
+    setClosingLines(page, lines);
+    staleNote(page).textContent = '';
+    return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
+}
+
+const emptyNamed = captions => (captions.length > 0 ? `Vazios: ${captions.join(', ')}.` : '');
+
+// The box may keep the last Baixa's text while the fields change, but then
+// says that its text is from before; Copiar and Compartilhar compose it
+// anew rather than send it (`fresh`). A draft restored with lines that no
+// longer match its fields counts as changed too.
+const staleNote = page => page.querySelector('.stale-note');
+const isStale = page => staleNote(page).textContent !== '';
+
+function followClosing(page) {
+    const lines = closingLines.get(page);
+    let stale = false;
+    if (lines.length > 0) {
+        try {
+            const now = composed(page).lines;
+            stale = now.length !== lines.length || now.some((line, i) => line !== lines[i]);
+        } catch (error) {
+            if (!(error instanceof TextTooLongError))
+                throw error;
+            stale = true;
+        }
+    }
+    staleNote(page).textContent = stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '';
+}
+
+// The page's text as it goes out: composed anew first when the fields have
+// changed since, which the message then says.
+function fresh(page) {
+    const recomposed = isStale(page);
+    if (recomposed) {
+        compose(page);
+        changed();
+    }
+    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed };
 }
 
 function clearPage(page) {
@@ -129,46 +282,7 @@ function clearPage(page) {
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
     setClosingLines(page, []);
-}
-
-// Where the phone can share, the text Copiar copies goes to its share sheet
-// (the company's app, a chat); a share the technician cancels says nothing.
-const canShare = typeof navigator.share === 'function';
-
-let sharing = false;
-
-async function share(text) {
-    // The share sheet is open: a second share would be refused while the
-    // first goes through.
-    if (sharing)
-        return;
-    if (text === '') {
-        status.textContent = 'Nada a compartilhar.';
-        return;
-    }
-    sharing = true;
-    try {
-        await navigator.share({ text });
-        status.textContent = '';
-    } catch (error) {
-        status.textContent = error?.name === 'AbortError' ? '' : 'Não foi possível compartilhar.';
-    } finally {
-        sharing = false;
-        moveIfIdle();
-    }
-}
-
-async function copy(text) {
-    if (text === '') {
-        status.textContent = 'Nada a copiar.';
-        return;
-    }
-    try {
-        await navigator.clipboard.writeText(text);
-        status.textContent = 'Texto copiado.';
-    } catch {
-        status.textContent = 'Não foi possível copiar.';
-    }
+    staleNote(page).textContent = '';
 }
 
 // What the technician chose and typed, for the page's storage. Which fields
@@ -208,9 +322,11 @@ function restore(found) {
         const texts = isObject(stored.fields) ? stored.fields : {};
         for (const field of logic.tabFields(tabOf(page)))
             fieldInput(page, field).value = storedText(texts[field]);
+        page.querySelectorAll('textarea[data-field]').forEach(keepOneLine);
         applyKind(page);
         const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string') ? stored.lines : [];
         setClosingLines(page, lines);
+        followClosing(page);
     }
     const mac = isObject(state.mac) ? state.mac : {};
     macInput.value = textOr(mac.anm, '');
@@ -224,6 +340,8 @@ const NOT_KEPT = 'Este navegador não deixa o Quintaro guardar o que foi digitad
 const CHANGE_NOT_KEPT = 'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.';
 
 function changed() {
+    undo = null;
+    undoButton.hidden = true;
     status.textContent = saveState(snapshot()) || storageBlocked ? '' : CHANGE_NOT_KEPT;
 }
 
@@ -232,6 +350,7 @@ function changed() {
 function show(state) {
     restore(state);
     servicePages.forEach(followFieldNotes);
+    names.follow();
     return snapshot();
 }
 
@@ -245,7 +364,8 @@ function insertLine(input, line) {
 // The logic says what a single-line field keeps of pasted or dropped text.
 function insertPasted(event, data) {
     const input = event.target;
-    if (!(input instanceof HTMLInputElement) || input.readOnly || input.disabled)
+    const field = input instanceof HTMLInputElement || (input instanceof HTMLTextAreaElement && input.dataset.field);
+    if (!field || input.readOnly || input.disabled)
         return;
     event.preventDefault();
     if (!data || !data.types.includes('text/plain'))
@@ -272,54 +392,91 @@ for (const [i, button] of tabButtons.entries()) {
 
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
-        radio.addEventListener('change', () => { applyKind(page); followFieldNotes(page); changed(); });
+        radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
-        compose(page);
+        const empty = compose(page);
+        names.remember(fieldInput(page, 'Tecnico').value);
         changed();
-        // On a phone the box is below the fields: bring the text into view.
-        closingBox(page).scrollIntoView({ block: 'nearest' });
+        say(emptyNamed(empty), page.querySelector('.result .share'));
+        showResult(page);
     });
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
         pageToClear = page;
         dialog.showModal();
     });
-    const copiedText = () => closingLines.get(page).map(line => `${line}\n`).join('');
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(copiedText()));
-    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(copiedText()));
+    const sendButtons = page.querySelector('.result .share');
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
-    button.addEventListener('click', () => openScanner(codeTarget(logic, scannedInput(button), { macInput, macOutput, changed, insertLine })));
+    button.addEventListener('click', () => {
+        const input = scannedInput(button);
+        const sayBesideField = text => say(text, input.closest('.field'));
+        openScanner(codeTarget(logic, input, { macInput, macOutput, changed, insertLine, say: sayBesideField }));
+    });
 for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
     button.hidden = !canShare;
 
 // Sim submits the dialog's form, and the page is emptied before the dialog
 // closes; Cancelar, Escape and any other way out leave it as it was.
+// A page emptied starts again at its top, on Técnico, once the dialog has
+// given the focus back.
+let pageCleared = null;
 dialog.querySelector('form').addEventListener('submit', event => {
     if (event.submitter?.value === 'sim' && pageToClear) {
         clearPage(pageToClear);
         followFieldNotes(pageToClear);
+        names.follow();
         changed();
+        pageCleared = pageToClear;
     }
     pageToClear = null;
 });
-dialog.addEventListener('close', () => { pageToClear = null; });
+dialog.addEventListener('close', () => {
+    pageToClear = null;
+    if (pageCleared) {
+        fieldInput(pageCleared, 'Tecnico').focus({ preventScroll: true });
+        window.scrollTo(0, 0);
+    }
+    pageCleared = null;
+});
 
+undoButton.addEventListener('click', undoKind);
+
+// Enter in MAC ANM does Trocar.
+macInput.addEventListener('keydown', event => {
+    if (event.key === 'Enter' && !event.isComposing) {
+        event.preventDefault();
+        document.getElementById('btnTrocar').click();
+    }
+});
 document.getElementById('btnTrocar').addEventListener('click', () => {
     macOutput.value = logic.convertMAC(macInput.value);
     changed();
 });
-document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macOutput.value));
-document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macOutput.value));
+const macSendButtons = document.querySelector('#pgMAC .share');
+const macText = () => ({ text: macOutput.value, recomposed: false });
+document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, text => say(text, macSendButtons), 'Trocar'));
+document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, text => say(text, macSendButtons), 'Trocar'));
 
-// Only the field typed into can have a new note.
+// Only the field typed into can have a new note, and only its page an old
+// text.
 document.addEventListener('input', event => {
+    // A kind's own handler follows it, on its change event.
+    if (event.target.type === 'radio')
+        return;
+    if (event.target instanceof HTMLTextAreaElement && event.target.dataset.field)
+        keepOneLine(event.target);
     changed();
-    if (event.target.dataset?.field)
+    if (event.target.dataset?.field) {
         followFieldNote(event.target);
+        followClosing(event.target.closest('.service'));
+    }
 });
 // A turned phone wraps the lines anew.
-window.addEventListener('resize', () => servicePages.forEach(page => fitToText(closingBox(page))));
+window.addEventListener('resize', () => document.querySelectorAll('textarea').forEach(fitToText));
+moveOnEnter();
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
 
@@ -334,7 +491,7 @@ performance.mark('quintaro-ready');
 // A newer version waits while a dialog is open (Ler código, Foto, Limpar),
 // a position is awaited or a share is pending (and while the technician
 // types: offline.js).
-startOffline(() => document.querySelector('dialog[open]') !== null || position.waiting() || sharing);
+startOffline(() => document.querySelector('dialog[open]') !== null || position.waiting() || sharing());
 for (const each of document.querySelectorAll('dialog'))
     each.addEventListener('close', moveIfIdle);
 // An app kept open for hours shows no draft past its time when it is shown

@@ -1,14 +1,38 @@
 // What "Ler código" fills, of the codes read, each as its label prints it.
 // MAC ANM takes a code that is a MAC, written as that field holds it, and
-// MAC CAD follows as Trocar would make it; a material field takes any code,
-// as a paste would. The reader (reader/scanner.js) asks the target what the
-// codes are worth to its field.
+// MAC CAD follows as Trocar would make it: a read replaces it. A material
+// field takes any code, as a paste would, at the cursor, set apart from the
+// text around it, and once: a code already in it is not added again. The
+// reader (reader/scanner.js) asks the target what the codes are worth to its
+// field.
 const distinct = values => [...new Set(values)];
 
-// The target of a read into `input`. `mac` is MAC ANM and MAC CAD with
-// `changed`, which saves the page; `insertLine(input, line)` puts a line in
-// at the cursor, as a paste would.
-export function codeTarget(logic, input, { macInput, macOutput, changed, insertLine }) {
+// The codes read into each field since the page loaded: the text after one
+// of them is another code, set apart by ", "; after a word the technician
+// typed, by a blank.
+const readInto = new WeakMap();
+const SEPARATOR = /[\s,;]/;
+const partsOf = text => text.split(/[\s,;]+/).filter(part => part !== '');
+const holds = (text, code) => (SEPARATOR.test(code) ? text.includes(code) : partsOf(text).includes(code));
+
+// The code as it goes in at the cursor of `input`.
+function setApart(input, code) {
+    const before = input.value.slice(0, input.selectionStart);
+    const after = input.value.slice(input.selectionEnd);
+    const codes = readInto.get(input) ?? new Set();
+    let lead = ' ';
+    if (before === '' || /\s$/.test(before))
+        lead = '';
+    else if (codes.has(partsOf(before).at(-1)))
+        lead = ', ';
+    const trail = after === '' || SEPARATOR.test(after[0]) ? '' : ' ';
+    return `${lead}${code}${trail}`;
+}
+
+// The target of a read into `input`. `changed` saves the page;
+// `insertLine(input, line)` puts a line in at the cursor, as a paste would;
+// `say(text)` tells what was read.
+export function codeTarget(logic, input, { macInput, macOutput, changed, insertLine, say }) {
     const printed = code => logic.printedCode(code.text, code.format);
     if (input === macInput) {
         return {
@@ -27,12 +51,21 @@ export function codeTarget(logic, input, { macInput, macOutput, changed, insertL
                 macInput.value = mac;
                 macOutput.value = logic.convertMAC(mac);
                 changed();
+                say(`Lido: ${mac}`);
             },
         };
     }
     return {
         refusal: '',
         candidates: codes => ({ values: distinct(codes.map(code => logic.pastedLine(printed(code))).filter(line => line !== '')), refused: [] }),
-        fill: line => insertLine(input, line),
+        fill: line => {
+            if (holds(input.value, line)) {
+                say(`Já está no campo: ${line}`);
+                return;
+            }
+            insertLine(input, setApart(input, line));
+            readInto.set(input, (readInto.get(input) ?? new Set()).add(line));
+            say(`Lido: ${line}`);
+        },
     };
 }

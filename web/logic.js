@@ -164,6 +164,12 @@ export class Logic {
     // The closing text's lines; `fields` maps field names to texts, and a
     // field it lacks is empty.
     composeBaixa(tab, kind, fields) {
+        return this.baixa(tab, kind, fields).lines;
+    }
+
+    // The closing text's lines, and the fields left empty whose lines it
+    // writes all the same ("PAC: "), by name, in the text's order.
+    baixa(tab, kind, fields) {
         const [tabValue, kindValue] = [this.#tab(tab), this.#kind(kind)];
         const texts = [...this.fieldNames.keys()].sort((a, b) => a - b)
             .map(value => fields[this.fieldNames.get(value)] ?? '');
@@ -171,7 +177,9 @@ export class Logic {
             const lengths = new Uint32Array(this.#memory(), this.api.quintaro_input_lengths(), texts.length);
             texts.forEach((text, i) => { lengths[i] = text.length; });
             this.#writeInput(texts.join(''));
-            return this.#texts(this.#answer(this.api.quintaro_compose_baixa(tabValue, kindValue), tab, kind));
+            const lines = this.#texts(this.#answer(this.api.quintaro_compose_baixa(tabValue, kindValue), tab, kind));
+            const empty = [...this.#values(this.api.quintaro_output_values_count())].map(value => this.fieldNames.get(value));
+            return { lines, writtenEmpty: empty };
         });
     }
 

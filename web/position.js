@@ -11,6 +11,7 @@ const ROUGH_METRES = 50;
 // a field's input.
 export function positionOfPages(logic, pages, fieldInput) {
     const waits = new Map();  // page -> the request being waited for
+    const written = new Map();  // page -> the digits last written, [latitude, longitude]
 
     const gpsButton = page => page.querySelector('[data-action="gps"]');
     const gpsCancel = page => page.querySelector('[data-action="gps-cancelar"]');
@@ -18,8 +19,9 @@ export function positionOfPages(logic, pages, fieldInput) {
     const coordinateInputs = page => [fieldInput(page, 'Latitude'), fieldInput(page, 'Longitude')];
 
     const NO_ACCESS = 'Sem acesso à localização. Digite as coordenadas.';
-    // Browsers give the position only to a page opened over https.
-    const POSITION_NOT_SECURE = 'Sem acesso à localização: o endereço não é https. Digite as coordenadas.';
+    // Browsers give the position only to a page opened over https: the
+    // site is published wrong, which support can put right.
+    const POSITION_NOT_SECURE = 'Sem acesso à localização: o endereço não é https. Avise o suporte; enquanto isso, digite as coordenadas.';
     const NOT_FOUND = 'Posição não encontrada. Tente de novo ou digite.';
     const OUTSIDE = `Posição fora de ${logic.fixedDegrees('Latitude')}/${logic.fixedDegrees('Longitude')}: digite as coordenadas.`;
 
@@ -77,6 +79,7 @@ export function positionOfPages(logic, pages, fieldInput) {
             const [latitudeInput, longitudeInput] = coordinateInputs(page);
             latitudeInput.value = digits.latitude;
             longitudeInput.value = digits.longitude;
+            written.set(page, [digits.latitude, digits.longitude]);
             // As typing would: the page's state is saved and the notes follow.
             for (const input of [latitudeInput, longitudeInput])
                 input.dispatchEvent(new Event('input', { bubbles: true }));
@@ -90,9 +93,20 @@ export function positionOfPages(logic, pages, fieldInput) {
         }, { enableHighAccuracy: true, maximumAge: 0, timeout: 30_000 });
     }
 
+    // What the position said (its precision, or why there is none) goes
+    // once the coordinates are typed over by hand.
+    function typed(page) {
+        const now = coordinateInputs(page).map(input => input.value);
+        const ours = written.get(page);
+        if (!waits.has(page) && !(ours && ours[0] === now[0] && ours[1] === now[1]))
+            gpsStatus(page).textContent = '';
+    }
+
     for (const page of pages) {
         gpsButton(page).addEventListener('click', () => ask(page));
         gpsCancel(page).addEventListener('click', () => stopWaiting(page, ''));
+        for (const input of coordinateInputs(page))
+            input.addEventListener('input', () => typed(page));
     }
 
     return {

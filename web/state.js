@@ -18,7 +18,8 @@
 // host keep apart. The versions before kept one record under "quintaro",
 // with one time for the whole state (and before that, the state alone in
 // the tab's session storage): such a record is taken over once and removed.
-const KEY = `quintaro ${new URL('./', location.href).pathname}`;
+export const APP_FOLDER = new URL('./', location.href).pathname;
+const KEY = `quintaro ${APP_FOLDER}`;
 const OLD_KEY = 'quintaro';
 export const KEEP_MS = 12 * 60 * 60 * 1000;
 // A change dated further ahead than this comes from a clock set wrong: it
@@ -75,7 +76,8 @@ function stateOf(parts, shown) {
     return { ...(shown === undefined ? {} : { shown }), pages, ...(mac === undefined ? {} : { mac }) };
 }
 
-const fresh = (changedAt, now) => Number.isFinite(changedAt) && changedAt <= now + AHEAD_MS && now - changedAt < KEEP_MS;
+// Whether a change made at `changedAt` is still kept at `now`.
+export const isFresh = (changedAt, now) => Number.isFinite(changedAt) && changedAt <= now + AHEAD_MS && now - changedAt < KEEP_MS;
 
 // A record as stored now: { shown, parts: { [part]: { changedAt, value } } },
 // what is sound and fresh of it. The versions before stored
@@ -86,7 +88,7 @@ function recordOf(found, now, undated = false) {
     if (isDictionary(found.parts)) {
         const parts = {};
         for (const [part, entry] of Object.entries(found.parts)) {
-            if (isDictionary(entry) && 'value' in entry && fresh(entry.changedAt, now))
+            if (isDictionary(entry) && 'value' in entry && isFresh(entry.changedAt, now))
                 parts[part] = { changedAt: entry.changedAt, value: entry.value };
         }
         // The tab shown goes with the last page kept.
@@ -97,7 +99,7 @@ function recordOf(found, now, undated = false) {
         return null;
     const state = dated ? found.state : found;
     const changedAt = dated ? found.changedAt : now;
-    if (!isDictionary(state) || !fresh(changedAt, now))
+    if (!isDictionary(state) || !isFresh(changedAt, now))
         return { shown: undefined, parts: {} };
     const parts = Object.fromEntries(Object.entries(partsOf(state)).map(([part, value]) => [part, { changedAt, value }]));
     return { shown: state.shown, parts };
@@ -194,7 +196,7 @@ export function saveState(state) {
 // the storage, and `show` shows what is left (as at start).
 export function expireState(show) {
     const now = Date.now();
-    const expired = Object.keys(own.parts).filter(part => !fresh(own.parts[part].changedAt, now));
+    const expired = Object.keys(own.parts).filter(part => !isFresh(own.parts[part].changedAt, now));
     if (expired.length === 0)
         return;
     for (const part of expired)

@@ -80,20 +80,6 @@ constexpr bool FieldRowsHaveCaptions()
 }
 static_assert(FieldRowsHaveCaptions());
 
-bool Holds(When when, TServiceKind kind, const Text* value)
-{
-    switch (when) {
-    case W::always: return true;
-    case W::instMud: return kind == skInstMud;
-    case W::manu: return kind == skManu;
-    case W::canc: return kind == skCanc;
-    case W::notCanc: return kind != skCanc;
-    case W::filled: return value && !value->empty();
-    case W::never: return false;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::span<const TServiceKind> TabKinds(TServiceTab tab)
@@ -114,7 +100,7 @@ std::vector<Text> ComposeBaixa(TServiceTab tab, TServiceKind kind, const TBaixaF
     lines.reserve(std::size(kRows));
     for (const Row& row : kRows) {
         const Text* value = row.field ? &FieldText(fields, *row.field) : nullptr;
-        if (Holds(row.on(tab), kind, value))
+        if (row.Written(tab, kind, value))
             lines.push_back(row.Line(value ? std::u16string_view(*value) : std::u16string_view()));
     }
     return lines;

@@ -51,6 +51,21 @@ TFieldAffixes FieldAffixes(TBaixaField field)
     return {row->before.substr(row->before.find(detail::kCaptionEnd) + detail::kCaptionEnd.size()), row->after};
 }
 
+std::vector<TBaixaField> FieldsWrittenEmpty(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields)
+{
+    std::vector<TBaixaField> empty;
+    if (!TabOffers(tab, kind))
+        return empty;
+    for (const detail::Row& row : detail::kRows) {
+        if (!row.field)
+            continue;
+        const Text& value = FieldText(fields, *row.field);
+        if (value.empty() && row.Written(tab, kind, &value))
+            empty.push_back(*row.field);
+    }
+    return empty;
+}
+
 std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u16string_view text)
 {
     const TFieldAffixes affixes = FieldAffixes(field);

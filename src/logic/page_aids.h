@@ -1,11 +1,13 @@
 // What the phone's page offers beside its fields and the desktop window does
 // not: each field's fixed texts shown inside its box, a note on a fixed text
-// typed a second time, and the MAC in a code read off a label.
+// typed a second time, the fields a closing text writes empty, and the MAC
+// in a code read off a label.
 // (position.h, a position as the coordinates' digits, is the page's too.)
 #pragma once
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "fields.h"
 #include "read_code.h"
@@ -40,6 +42,13 @@ struct TRepeatedFixedTexts {
 // where the value repeats neither, and for a field whose line has no fixed
 // texts.
 std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u16string_view text);
+
+// The fields left empty whose lines the closing text of `tab` under `kind`
+// writes all the same, with nothing where the value goes ("PAC: ",
+// "Download 1:  Mb"), in the text's order. A field whose line is left out
+// when empty (Material Retirado, Observações) or under the kind is not
+// among them. None for a kind that `tab` does not offer.
+std::vector<TBaixaField> FieldsWrittenEmpty(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields);
 
 // The MAC a code read off a label holds, in the notation MAC ANM takes
 // ("00-1A-2B-3C-4D-5E", upper case): 12 hexadecimal digits, bare as labels

@@ -90,17 +90,24 @@ const ANSWERS = [
 ];
 
 for (const { how, clears, answer } of ANSWERS) {
-    test(`${engineName}: Limpar Campos answered with ${how} ${clears ? 'empties the page, keeping kind and enabled states' : 'changes nothing'}`, { timeout: 60_000 }, async () => {
+    test(`${engineName}: Limpar Campos answered with ${how} ${clears ? 'empties the page, keeping kind and enabled states, and starts it again at its top on Técnico' : 'changes nothing'}`, { timeout: 60_000 }, async () => {
         await showTab('pgRADIO');
         await fillPage(tab, 'pgRADIO');
         await tab.click('label:has(> #rdbCanc3)');
         await fillPage(tab, 'pgRADIO');
+        // A remark long enough that the page scrolls, scrolled to its end.
+        await tab.fill('#edtObs3', 'cabo passado pela janela da sala e fixado na parede; '.repeat(12));
         await tab.click('#btnBaixa3');
         const before = await statesByPage(tab);
+        await tab.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
 
         await tab.click('#edtLimparCampos3');
         // The dialog opens on Sim, so that Enter answers it.
         assert.equal(await tab.waitFor(() => document.getElementById('dlgLimpar').open && document.activeElement.value), 'sim');
+        // Where the page stood as the dialog opened (a driver may scroll
+        // to the button it clicks).
+        const scrolled = await tab.evaluate(() => window.scrollY);
+        assert.ok(scrolled > 0, 'the page scrolled');
         await answer();
         await tab.waitFor(() => !document.getElementById('dlgLimpar').open);
 
@@ -112,6 +119,10 @@ for (const { how, clears, answer } of ANSWERS) {
                 assert.deepEqual(state, { ...before.pgRADIO[id], value: '' }, id);
         }
         assert.equal(now.rdbCanc3.checked, true);
+        if (clears)
+            await tab.waitFor(() => window.scrollY === 0 && document.activeElement.id === 'edtTecnico3');
+        else
+            assert.equal(await tab.evaluate(() => window.scrollY), scrolled);
         await othersUnchanged(before, 'pgRADIO');
         await noErrors();
     });

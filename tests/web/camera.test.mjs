@@ -98,6 +98,8 @@ async function filled(page, view, read) {
     assert.equal(await page.locator(read.field.input).inputValue(), read.filled);
     if (read.cad)
         assert.equal(await page.locator('#edtMAC2').inputValue(), read.cad);
+    if (read.said)
+        assert.equal(await page.locator('#status').textContent(), read.said);
 }
 
 // Grouped by label, so that each camera's browser is started once. The

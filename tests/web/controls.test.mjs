@@ -88,8 +88,8 @@ test('Chromium only (its accessibility tree): each page holds the desktop\'s con
     assert.deepEqual(await pageErrors(page), []);
 });
 
-test('Chromium only: every field keeps what is typed: no autocorrection, capitals, completion or spelling; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
-    const fields = await page.locator('input[type="text"]').evaluateAll(all => all.map(input => ({
+test('Chromium only: every field keeps what is typed: no autocorrection, capitals, completion or spelling but a name\'s capitals and Observações\' spelling help; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
+    const fields = await page.locator('input[type="text"], textarea[data-field]').evaluateAll(all => all.map(input => ({
         id: input.id,
         field: input.dataset.field ?? null,
         attributes: ['autocomplete', 'autocorrect', 'autocapitalize', 'spellcheck'].map(a => input.getAttribute(a)),
@@ -101,8 +101,10 @@ test('Chromium only: every field keeps what is typed: no autocorrection, capital
     const numeric = new Set(['Porta', 'LuzPoste', 'LuzInterna', 'LuzSistema', 'CCQ', 'Latitude', 'Longitude',
         'Down1', 'Up1', 'Down2', 'Up2', 'Media']);
     assert.equal(fields.length, 16 + 13 + 13 + 2);
+    // A name gets capitals on its words; remarks are prose.
+    const typing = { Tecnico: ['off', 'off', 'words', 'false'], Obs: ['off', 'on', 'sentences', 'true'] };
     for (const f of fields) {
-        assert.deepEqual(f.attributes, ['off', 'off', 'off', 'false'], f.id);
+        assert.deepEqual(f.attributes, typing[f.field] ?? ['off', 'off', 'off', 'false'], f.id);
         assert.equal(f.inputmode, numeric.has(f.field) ? 'decimal' : null, f.id);
         assert.equal(f.pattern, null, `${f.id} validates nothing`);
         assert.equal(f.maxlength, null, `${f.id} has no length limit`);

@@ -35,7 +35,7 @@ test(`${engineName}: Copiar with no closing text yet leaves the clipboard alone`
     await tab.click('#tab-pgRADIO');
     await setClipboard(tab, 'antes');
     await tab.click('#btnCopiar3');
-    await said('Nada a copiar.');
+    await said('Nada a copiar: toque em Baixa primeiro.');
     assert.equal(await clipboardText(tab), 'antes');
 
     await noErrors();

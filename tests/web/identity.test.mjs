@@ -47,7 +47,7 @@ function throughPage(c) {
         const pageElement = document.getElementById(pageId);
         document.querySelector(`[aria-controls="${pageId}"]`).click();
         pageElement.querySelector(`input[type="radio"][value="${kind}"]`).click();
-        const inputs = [...pageElement.querySelectorAll('input[data-field]:enabled')];
+        const inputs = [...pageElement.querySelectorAll('[data-field]:enabled')];
         for (const input of inputs)
             input.value = wanted[input.dataset.field] ?? '';
         // One input event for the lot: the page saves its whole state at
@@ -64,7 +64,7 @@ function throughPage(c) {
 test(`${engineName}: the page and the native logic write the same closing texts`, { timeout: 300_000 }, async () => {
     const fieldsOf = {};
     for (const [tab, pageId] of Object.entries(PAGES))
-        fieldsOf[tab] = await browserTab.evaluate(id => [...document.querySelectorAll(`#${id} input[data-field]`)].map(i => i.dataset.field), pageId);
+        fieldsOf[tab] = await browserTab.evaluate(id => [...document.querySelectorAll(`#${id} [data-field]`)].map(i => i.dataset.field), pageId);
     const cases = Object.entries(KINDS).flatMap(([tab, kinds]) =>
         kinds.flatMap(kind => casesFor(tab, kind, fieldsOf[tab])));
 

@@ -27,7 +27,7 @@ export async function statesByPage(tab) {
 // as an edit the page hears.
 export function fillPage(tab, pageId) {
     return tab.evaluate(id => {
-        for (const input of document.querySelectorAll(`#${id} input[type="text"]:not([readonly]):enabled`)) {
+        for (const input of document.querySelectorAll(`#${id} input[type="text"]:not([readonly]):enabled, #${id} textarea[data-field]:enabled`)) {
             input.value = `v ${input.id}`;
             input.dispatchEvent(new Event('input', { bubbles: true }));
         }

@@ -1,4 +1,5 @@
-// The page on phones (360 × 740 and 412 × 915): nothing scrolls sideways,
+// The page on phones (360 × 740 and 412 × 915): one column but for pairs of
+// short fields side by side, nothing scrolls sideways,
 // every target is at least 48 px square and all text at least 16 px (but
 // the version at the page's foot, which nobody works with), on every tab
 // and in the dialogs; screenshots of each, to look at. On a wide
@@ -60,10 +61,15 @@ for (const phone of PHONES) {
             const found = await tab.evaluate(measure);
             assert.deepEqual(found, { small: [], smallText: [], clipped: [], sideways: 0 }, `${size} ${page.caption}`);
             if (page.pageId !== 'pgMAC') {
-                // One column: each field spans the page's width.
+                // One column: each field spans the page's width, but the
+                // pairs of short fields, side by side on one line.
                 const lefts = await tab.evaluate(id => [...document.querySelectorAll(`#${id} .field`)]
-                    .map(i => Math.round(i.getBoundingClientRect().left)), page.pageId);
+                    .filter(field => !field.closest('.row')).map(i => Math.round(i.getBoundingClientRect().left)), page.pageId);
                 assert.equal(new Set(lefts).size <= 2, true, `${page.caption}: fields in one column`);
+                const pairs = await tab.evaluate(id => [...document.querySelectorAll(`#${id} .row`)].map(row =>
+                    [...row.querySelectorAll('.field')].map(field => Math.round(field.getBoundingClientRect().top))), page.pageId);
+                for (const tops of pairs)
+                    assert.equal(new Set(tops).size, 1, `${page.caption}: a pair side by side`);
             }
             await tab.evaluate(() => window.scrollTo(0, 0));
             await tab.screenshot(shot(`${size}-${page.file}`));

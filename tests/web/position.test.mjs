@@ -151,6 +151,9 @@ const CASES = [
             assert.equal(await tab.value(p.latitude), '907120');
             assert.equal(await tab.value(p.longitude), '060500');
             await source.ended(tab);
+            // Typed over by hand, the coordinates are no longer the position's.
+            await tab.type(p.latitude, '907125');
+            await said(tab, p, '');
         },
     },
     {
@@ -291,11 +294,11 @@ test(`${engineName}: a page that is not a secure context says Usar GPS and Ler c
     const tab = await context.open(server.origin.replace('127.0.0.1', INSECURE_HOST));
     assert.equal(await tab.evaluate(() => window.isSecureContext), false);
     await useGps(tab, PAGES[0]);
-    await said(tab, PAGES[0], 'Sem acesso à localização: o endereço não é https. Digite as coordenadas.');
+    await said(tab, PAGES[0], 'Sem acesso à localização: o endereço não é https. Avise o suporte; enquanto isso, digite as coordenadas.');
     await tab.click('#btnLerMatRet');
     await tab.waitFor(() => document.querySelector('#dlgLer .scan-status').textContent.startsWith('Sem acesso'));
     assert.equal(await tab.evaluate(() => document.querySelector('#dlgLer .scan-status').textContent),
-        'Sem acesso à câmera: o endereço não é https. Digite o código ou use Foto.');
+        'Sem acesso à câmera: o endereço não é https. Avise o suporte; enquanto isso, digite o código ou use Foto.');
     await tab.key('Escape');
     assert.deepEqual(await tab.errors(), []);
     await context.close();

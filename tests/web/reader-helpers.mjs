@@ -24,10 +24,11 @@ const { MAC, MAT_UTIL_FTTH, MAT_RET_PAC, MAT_RET_RADIO } = FIELDS;
 // What each label (tests/web/labels.mjs) gives each field, off a camera or
 // a photo alike: the field's text after the read (from `typed`, the caret
 // after `caret` characters), with MAC CAD's; a list to pick from; or
-// nothing, and what the view says (`says`, for a photo `saysOfPhoto`).
+// nothing, and what the view says (`says`, for a photo `saysOfPhoto`); what
+// the page then says of the read (`said`).
 export const READS = [
     { label: 'mac-code128', field: MAC, filled: '00-1A-2B-3C-4D-5E', cad: '00:1A:2B:3C:4D:5E' },
-    { label: 'mac-qr', field: MAC, typed: '11-22-33-44-55-66', filled: 'A4-2B-8C-D0-E1-FF', cad: 'A4:2B:8C:D0:E1:FF' },
+    { label: 'mac-qr', field: MAC, typed: '11-22-33-44-55-66', filled: 'A4-2B-8C-D0-E1-FF', cad: 'A4:2B:8C:D0:E1:FF', said: 'Lido: A4-2B-8C-D0-E1-FF' },
     { label: 'mac-and-serial', field: MAC, filled: '00-1A-2B-3C-4D-5E', cad: '00:1A:2B:3C:4D:5E' },
     { label: 'serial-datamatrix', field: MAC, typed: 'a4-2b', says: 'ZTEGC1234567: não é um MAC' },
     // Twelve decimal digits, refused for their format, and named as printed.
@@ -36,6 +37,9 @@ export const READS = [
     { label: 'no-code', field: MAC, says: NO_CODE_LIVE, saysOfPhoto: NO_CODE_PHOTO },
     { label: 'serial-datamatrix', field: MAT_UTIL_FTTH, typed: 'ONU , fonte', caret: 4, filled: 'ONU ZTEGC1234567, fonte' },
     { label: 'upc-a', field: MAT_UTIL_FTTH, filled: '012345678905' },
+    // Set apart from a word typed; a code the field holds is not added again.
+    { label: 'serial-datamatrix', field: MAT_UTIL_FTTH, typed: 'ONU', filled: 'ONU ZTEGC1234567', said: 'Lido: ZTEGC1234567' },
+    { label: 'serial-datamatrix', field: MAT_RET_PAC, typed: 'ZTEGC1234567', filled: 'ZTEGC1234567', said: 'Já está no campo: ZTEGC1234567' },
     { label: 'mac-code128', field: MAT_RET_RADIO, filled: '001A2B3C4D5E' },
     { label: 'mac-and-serial', field: MAT_RET_PAC, list: ['001A2B3C4D5E', 'ZTEGC1234567'], pick: 'ZTEGC1234567', filled: 'ZTEGC1234567' },
     { label: 'no-code', field: MAT_RET_PAC, typed: 'cabo', says: NO_CODE_LIVE, saysOfPhoto: NO_CODE_PHOTO },

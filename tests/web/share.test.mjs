@@ -8,44 +8,11 @@ import { test } from 'node:test';
 
 import { clipboardText } from './clipboard.mjs';
 import { engineName, engineAndSite } from './engines.mjs';
+import { answerShare, refused, shareStandIn, shared, sharing } from './share-stand-in.mjs';
 
 const { engine, server } = await engineAndSite();
 const earlyScripts = engineName !== 'webkit';
 const WEBKIT_SKIP = !earlyScripts && 'WebKitGTK\'s driver runs no script before the page\'s own';
-
-// What the share sheet would be given, held open until the test answers it
-// with answerShare: "ok", or the name of the error it fails with
-// ("AbortError" when the user cancels). As the real one, it refuses a call
-// outside a user's gesture and one while a share is open, and counts what
-// it refused.
-function shareStandIn() {
-    const state = { shared: [], refused: [], answer: null };
-    window.quintaroShare = state;
-    navigator.share = data => new Promise((resolve, reject) => {
-        const refuse = name => {
-            state.refused.push(name);
-            reject(new DOMException('stand-in', name));
-        };
-        if (!navigator.userActivation.isActive)
-            return refuse('NotAllowedError');
-        if (state.answer)
-            return refuse('InvalidStateError');
-        state.shared.push(data);
-        state.answer = name => {
-            state.answer = null;
-            if (name === 'ok')
-                resolve();
-            else
-                reject(new DOMException('stand-in', name));
-        };
-        return undefined;
-    });
-}
-
-const sharing = tab => tab.waitFor(() => window.quintaroShare.answer !== null);
-const answerShare = (tab, name) => tab.evaluate(n => window.quintaroShare.answer(n), name);
-const shared = tab => tab.evaluate(() => window.quintaroShare.shared);
-const refused = tab => tab.evaluate(() => window.quintaroShare.refused);
 
 const shownButtons = tab => tab.evaluate(() => [...document.querySelectorAll('[data-action="compartilhar"]')]
     .map(button => button.getClientRects().length > 0));
@@ -72,7 +39,7 @@ test(`${engineName}: Compartilhar hands over what Copiar copies, on a service pa
 
     await tab.click('#tab-pgRADIO');
     await tab.click('#btnCompartilhar3');
-    await said(tab, 'Nada a compartilhar.');
+    await said(tab, 'Nada a compartilhar: toque em Baixa primeiro.');
     await tab.fill('#edtTecnico3', 'Ana 📡');
     await tab.fill('#edtSinal', '-61');
     await tab.click('#btnBaixa3');

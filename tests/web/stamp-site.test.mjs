@@ -169,7 +169,7 @@ test('the service pages hold each tab\'s kinds, fields and fixed texts as the lo
         const radios = [...markup.matchAll(/<input type="radio"[^>]* value="(\w+)"( checked)?>/g)];
         assert.deepEqual(radios.map(([, kind]) => kind), logic.tabKinds(tab), `${id}: kinds`);
         assert.deepEqual(radios.map(([, , checked]) => Boolean(checked)), logic.tabKinds(tab).map((_, i) => i === 0), `${id}: checked`);
-        const fields = [...markup.matchAll(/<label for="(\w+)">([^<]*)<\/label>(?:<div class="with-button">)?(?:<div class="affixed">(?:<span class="affix before"[^>]*>([^<]*)<\/span>)?)?<input id="\1" data-field="(\w+)"[^>]*>(?:<span class="affix after"[^>]*>([^<]*)<\/span>)?/g)];
+        const fields = [...markup.matchAll(/<label for="(\w+)">([^<]*)<\/label>(?:<div class="with-button">)?(?:<div class="affixed">(?:<span class="affix before"[^>]*>([^<]*)<\/span>)?)?<(?:input|textarea) id="\1" data-field="(\w+)"[^>]*>(?:<span class="affix after"[^>]*>([^<]*)<\/span>)?/g)];
         assert.deepEqual(fields.map(each => each[4]), logic.tabFields(tab), `${id}: fields`);
         for (const [, , caption, before = '', field, after = ''] of fields) {
             assert.deepEqual({ before, after }, logic.fieldAffixes(field), `${id}: ${field}`);

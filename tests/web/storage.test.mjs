@@ -57,7 +57,7 @@ async function freshContext(options = {}) {
     return engine.newContext({ width: 412, height: 915, ...options });
 }
 
-test(`${engineName}: a reload and a new tab bring back the whole page; nothing kept but the page's one key; no error on the way`, { timeout: 90_000 }, async () => {
+test(`${engineName}: a reload and a new tab bring back the whole page; nothing kept but the page's key and the names' (web/names.js); no error on the way`, { timeout: 90_000 }, async () => {
     const context = await freshContext();
     const tab = await context.open(server.origin);
     const empty = await pageState(tab);
@@ -74,7 +74,8 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     const other = await context.open(server.origin);
     assert.deepEqual(await pageState(other), used);
 
-    assert.deepEqual(await kept(tab), { local: [KEY], session: [KEY], cookies: '', databases: 0 });
+    const found = await kept(tab);
+    assert.deepEqual({ ...found, local: found.local.sort() }, { local: [KEY, 'quintaro names /'], session: [KEY], cookies: '', databases: 0 });
     const record = await storedRecord(tab);
     assert.deepEqual(Object.keys(record).sort(), ['parts', 'shown']);
     assert.deepEqual(Object.keys(record.parts).sort(), ['mac', 'pgFTTH', 'pgPAC', 'pgRADIO']);

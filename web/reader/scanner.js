@@ -14,8 +14,9 @@ const torchButton = scanDialog.querySelector('[data-action="luz"]');
 const photoInput = document.getElementById('fileFoto');
 
 const NO_CAMERA = 'Sem acesso à câmera. Digite o código ou use Foto.';
-// Browsers give the camera only to a page opened over https.
-const CAMERA_NOT_SECURE = 'Sem acesso à câmera: o endereço não é https. Digite o código ou use Foto.';
+// Browsers give the camera only to a page opened over https: the site is
+// published wrong, which support can put right.
+const CAMERA_NOT_SECURE = 'Sem acesso à câmera: o endereço não é https. Avise o suporte; enquanto isso, digite o código ou use Foto.';
 const NO_DECODER = 'Não foi possível carregar o leitor de códigos. Digite o código.';
 const READER_NOT_KEPT = 'O leitor de códigos ainda não foi baixado. Conecte-se uma vez à internet e tente de novo.';
 const CAMERA_STOPPED = 'A câmera foi interrompida. Tente de novo ou use Foto.';

@@ -22,10 +22,12 @@ const KIND_CAPTIONS = { skInstMud: 'Instalação/Mudança', skManu: 'Manutençã
 
 // Each field's caption, to which a coordinate's adds the degrees its line
 // fixes ("Latitude (-22):"); `numeric` brings up the numeric keypad (not for
-// Sinal, typed with its minus sign, which iOS's numeric keypads lack);
-// `reader` puts "Ler código" beside it.
+// Sinal, typed with its minus sign, which iOS's numeric keypads lack: it
+// keeps the full keyboard); `reader` puts "Ler código" beside it; `name`
+// capitalizes each word, `prose` each sentence, with the phone's spelling
+// help.
 const FIELDS = {
-    Tecnico: { caption: 'Técnico Responsável' },
+    Tecnico: { caption: 'Técnico Responsável', name: true },
     MatRet: { caption: 'Material Retirado', reader: true },
     MatUtil: { caption: 'Material Utilizado', reader: true },
     PAC: { caption: 'PAC' },
@@ -42,7 +44,7 @@ const FIELDS = {
     Down2: { caption: 'Download 2', numeric: true },
     Up2: { caption: 'Upload 2', numeric: true },
     Media: { caption: 'Média', numeric: true },
-    Obs: { caption: 'Observações' },
+    Obs: { caption: 'Observações', prose: true },
 };
 
 // The form, top to bottom: a field, a row of fields side by side, or a
@@ -71,17 +73,28 @@ const fieldsOf = part => part.fields ?? part.parts.flatMap(fieldsOf);
 // that nobody types them a second time, and the note under it (app.js fills
 // it) says when the value repeats one all the same.
 function fieldMarkup(logic, page, name) {
-    const { caption, degrees, numeric, reader } = FIELDS[name];
+    const { caption, degrees, numeric, reader, name: names, prose } = FIELDS[name];
     const id = page.ids[name] ?? `edt${name}${page.number}`;
     const { before, after } = logic.fieldAffixes(name);
     const affix = (text, side) => `<span class="affix ${side}" id="${id}-${side}">${escape(text)}</span>`;
     const described = [before && `${id}-before`, after && `${id}-after`].filter(Boolean);
     const affixed = described.length > 0;
-    const input = `<input id="${id}" data-field="${name}" type="text" autocomplete="off" autocorrect="off" autocapitalize="off" spellcheck="false"`
-        + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
+    // What the phone's keyboard offers: Enter moves to the next field
+    // (app.js makes the last one's "done").
+    const typing = prose ? 'autocomplete="off" autocorrect="on" autocapitalize="sentences" spellcheck="true"'
+        : `autocomplete="off" autocorrect="off" autocapitalize="${names ? 'words' : 'off'}" spellcheck="false"`;
+    // Prose wraps in a box that grows with it, read back whole while typed;
+    // it is still one line (app.js).
+    const input = prose
+        ? `<textarea id="${id}" data-field="${name}" rows="1" ${typing} enterkeyhint="next"></textarea>`
+        : `<input id="${id}" data-field="${name}" type="text" ${typing} enterkeyhint="next"`
+            + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
     let box = affixed
         ? `<div class="affixed">${before ? affix(before, 'before') : ''}${input}${after ? affix(after, 'after') : ''}</div><p class="field-note" id="${id}-note"></p>`
         : input;
+    // The names typed before, which app.js offers under Técnico.
+    if (names)
+        box = `${box}<div class="names" id="${id}-names" role="group" aria-label="Nomes usados antes" hidden></div>`;
     if (reader)
         box = `<div class="with-button">${box}<button type="button" id="btnLer${name}${page.number}" data-action="ler" aria-label="Ler código: ${caption}">Ler código</button></div>`;
     const label = degrees ? `${caption} (${escape(logic.fixedDegrees(name))})` : caption;
@@ -130,6 +143,8 @@ function pageMarkup(logic, page, shown) {
                 '<div class="kinds" role="radiogroup" aria-label="Tipo de serviço">',
                 ...indent(2, kinds),
                 '</div>',
+                // The fields the kind leaves out, folded away, named here (app.js).
+                '<p class="unused" role="status"></p>',
                 ...parts.flatMap(part => partMarkup(logic, page, part)),
                 '<div class="buttons">',
                 `  <button type="button" id="btnBaixa${n}" data-action="baixa">Baixa</button>`,
@@ -140,7 +155,8 @@ function pageMarkup(logic, page, shown) {
             '<div class="result">',
             ...indent(2, [
                 `<label for="memBaixa${n}">Conclusão:</label>`,
-                `<textarea id="memBaixa${n}" class="closing" readonly spellcheck="false"></textarea>`,
+                `<p class="stale-note" id="memBaixa${n}-note"></p>`,
+                `<textarea id="memBaixa${n}" class="closing" readonly spellcheck="false" aria-describedby="memBaixa${n}-note"></textarea>`,
                 `<div class="buttons share"><button type="button" id="btnCopiar${n}" data-action="copiar">Copiar</button><button type="button" id="btnCompartilhar${n}" data-action="compartilhar" hidden>Compartilhar</button></div>`,
             ]),
             '</div>',

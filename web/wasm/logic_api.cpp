@@ -136,6 +136,11 @@ const std::int32_t* quintaro_output_values()
     return outputValues.data();
 }
 
+std::uint32_t quintaro_output_values_count()
+{
+    return static_cast<std::uint32_t>(outputValues.size());
+}
+
 std::uint32_t quintaro_names(std::int32_t list)
 {
     ClearOutput();
@@ -185,6 +190,8 @@ std::uint32_t quintaro_compose_baixa(std::int32_t tab, std::int32_t kind)
     }
     const std::vector<Text> lines = ComposeBaixa(*serviceTab, *serviceKind, fields);
     SetOutputTexts(lines);
+    const std::vector<TBaixaField> empty = FieldsWrittenEmpty(*serviceTab, *serviceKind, fields);
+    outputValues.assign(empty.begin(), empty.end());
     return static_cast<std::uint32_t>(lines.size());
 }
 

@@ -39,6 +39,9 @@ QUINTARO_EXPORT(quintaro_input_lengths) std::uint32_t* quintaro_input_lengths();
 QUINTARO_EXPORT(quintaro_output_text) const char16_t* quintaro_output_text();
 QUINTARO_EXPORT(quintaro_output_lengths) const std::uint32_t* quintaro_output_lengths();
 QUINTARO_EXPORT(quintaro_output_values) const std::int32_t* quintaro_output_values();
+// How many output values the last call left, for a call that answers with
+// both texts and values.
+QUINTARO_EXPORT(quintaro_output_values_count) std::uint32_t quintaro_output_values_count();
 
 // The names of list 0 (tabs), 1 (kinds), 2 (fields) or 3 (the retail code
 // formats) as output texts, their values as output values; returns how many
@@ -47,8 +50,9 @@ QUINTARO_EXPORT(quintaro_names) std::uint32_t quintaro_names(std::int32_t list);
 
 // The input holds every field of TBaixaFields end to end, with their lengths
 // in quintaro_input_lengths, which add up to the input's length; the lines
-// come out as output texts. Returns how many, or 0 for input that does not
-// add up.
+// come out as output texts, and the fields left empty whose lines are
+// written all the same (FieldsWrittenEmpty) as output values. Returns how
+// many lines, or 0 for input that does not add up.
 QUINTARO_EXPORT(quintaro_compose_baixa) std::uint32_t quintaro_compose_baixa(std::int32_t tab, std::int32_t kind);
 
 // The fields `tab` carries as output values; returns how many.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "baixa.h"
 #include "fields.h"
 #include "text.h"
 
@@ -40,6 +41,22 @@ struct Row {
         case tabRADIO: return radio;
         }
         return When::never;
+    }
+
+    // Whether `tab` writes the row under `kind`, its field holding `value`
+    // (none for a row without a field).
+    constexpr bool Written(TServiceTab tab, TServiceKind kind, const Text* value) const
+    {
+        switch (on(tab)) {
+        case When::always: return true;
+        case When::instMud: return kind == skInstMud;
+        case When::manu: return kind == skManu;
+        case When::canc: return kind == skCanc;
+        case When::notCanc: return kind != skCanc;
+        case When::filled: return value && !value->empty();
+        case When::never: return false;
+        }
+        return false;
     }
 
     // The line with `value` where the field is: nothing added or removed.

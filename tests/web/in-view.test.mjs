@@ -1,0 +1,110 @@
+// Where the eye is: after Baixa the end of the result (the text, Copiar and
+// Compartilhar, and the status naming the fields whose lines went out
+// empty) is on the screen below the sticky tabs, all of it where it fits,
+// and Copiar's message shows under its button, in view: at 360 × 740
+// and 412 × 915 (one column) and 915 × 412 (a phone turned: the text beside
+// the fields). In the engine QUINTARO_ENGINE names.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { engineName, engineAndSite } from './engines.mjs';
+
+const { engine, server } = await engineAndSite();
+const context = await engine.newContext({ width: 360, height: 740 });
+const tab = await context.open(server.origin);
+
+// The viewport's part below the header, and where each thing is in it.
+const where = () => tab.evaluate(() => {
+    const rect = element => { const r = element.getBoundingClientRect(); return { top: r.top, bottom: r.bottom }; };
+    const page = document.getElementById('pgFTTH');
+    return {
+        view: { top: document.querySelector('header').getBoundingClientRect().bottom, bottom: window.innerHeight },
+        box: rect(page.querySelector('.closing')),
+        buttons: rect(page.querySelector('.result .share')),
+        status: rect(document.getElementById('statusLine')),
+        result: rect(page.querySelector('.result')),
+        statusUnderButtons: document.getElementById('statusLine').previousElementSibling === page.querySelector('.result .share'),
+    };
+});
+// What the text then writes with nothing in it: Técnico and Observações are filled.
+const EMPTY = 'Vazios: Material Utilizado, PAC, Porta, Luz Poste, Luz Interna, Luz Sistema, Download 1, Upload 1, '
+    + 'Download 2, Upload 2, Média, Latitude (-22), Longitude (-47).';
+// The window at its new size, which a driver may answer before the page has it.
+async function resize(width, height) {
+    await tab.resize(width, height);
+    await tab.waitFor((w, h) => window.innerWidth === w && window.innerHeight === h, width, height);
+}
+const inView = (thing, view, what) => assert.ok(thing.top >= view.top - 1 && thing.bottom <= view.bottom + 1,
+    `${what} at ${thing.top}–${thing.bottom}, the view ${view.top}–${view.bottom}`);
+
+for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
+    test(`${engineName}, ${width} × ${height}: after Baixa the text's end, its buttons and the fields left empty are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
+        await resize(width, height);
+        await tab.fill('#edtTecnico', 'Maria');
+        await tab.fill('#edtObs', 'cliente ausente, deixado com o vizinho');
+        await tab.evaluate(() => window.scrollTo(0, 0));
+        await tab.click('#btnBaixa');
+        const after = await where();
+        inView(after.buttons, after.view, 'Copiar and Compartilhar');
+        inView(after.status, after.view, 'the status');
+        assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), EMPTY);
+        assert.ok(after.box.bottom <= after.view.bottom + 1, `the box ends at ${after.box.bottom}`);
+        // Where the whole result fits, the text's first lines too.
+        if (after.result.bottom - after.result.top <= after.view.bottom - after.view.top)
+            inView(after.result, after.view, 'the result');
+        await tab.click('#btnCopiar');
+        await tab.waitFor(() => document.getElementById('status').textContent === 'Texto copiado.');
+        const copied = await where();
+        assert.equal(copied.statusUnderButtons, true);
+        inView(copied.status, copied.view, '"Texto copiado."');
+        assert.deepEqual(await tab.errors(), []);
+    });
+}
+
+// Observações wraps and grows, so that a long remark is read back whole
+// while typed (by field-sizing, or where an engine lacks it, by the page);
+// its text is still one line of the closing text, a line break that reaches
+// it made a blank by the paste rule.
+test(`${engineName}, 360 × 740: Observações grows with a long remark, and stays one line of the text`, { timeout: 60_000 }, async () => {
+    await resize(360, 740);
+    const height = () => tab.evaluate(() => document.getElementById('edtObs').getBoundingClientRect().height);
+    await tab.fill('#edtObs', 'curta');
+    const one = await height();
+    const remark = 'cliente pediu para passar o cabo pela janela da sala e fixar a ONU atrás da televisão';
+    await tab.fill('#edtObs', remark);
+    assert.ok(await height() > one * 1.5, `${one} px, then ${await height()} px`);
+    assert.equal(await tab.evaluate(() => document.getElementById('edtObs').scrollHeight <= document.getElementById('edtObs').clientHeight + 1), true);
+    await tab.fill('#edtObs', 'linha um\nlinha dois\n');
+    assert.equal(await tab.value('#edtObs'), 'linha um linha dois');
+    await tab.click('#btnBaixa');
+    assert.equal((await tab.value('#memBaixa')).split('\n').at(-1), 'Observações: linha um linha dois');
+    assert.deepEqual(await tab.errors(), []);
+});
+
+// What a kind leaves out is folded away, and one line under the kinds says
+// what: a group all of whose fields are out, by its caption.
+const FOLDED = [
+    { page: 'pgFTTH', kind: 'rdbManu', shown: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtLuzPoste', 'edtLuzInterna',
+        'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'], line: 'Não usados em Manutenção: Coordenadas.' },
+    { page: 'pgPAC', kind: 'rdbCanc2', shown: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'],
+      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+    { page: 'pgRADIO', kind: 'rdbCanc3', shown: ['edtTecnico3', 'edtMatRet3', 'edtSinal', 'edtCCQ', 'edtObs3'],
+      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ', 'edtLatitude3', 'edtLongitude3',
+        'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'], line: '' },
+];
+
+test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line under the kinds names them`, { timeout: 60_000 }, async () => {
+    await resize(360, 740);
+    for (const c of FOLDED) {
+        await tab.click(`#tab-${c.page}`);
+        await tab.click(`label:has(> #${c.kind})`);
+        const shown = await tab.evaluate(id => [...document.querySelectorAll(`#${id} [data-field]`)]
+            .filter(input => input.getClientRects().length > 0).map(input => input.id), c.page);
+        assert.deepEqual(shown, c.shown, `${c.page} ${c.kind}`);
+        assert.equal(await tab.evaluate(id => document.querySelector(`#${id} .unused`).textContent, c.page), c.line, `${c.page} ${c.kind}`);
+        const gps = await tab.evaluate(id => document.querySelector(`#${id} [data-action="gps"]`).getClientRects().length > 0, c.page);
+        assert.equal(gps, c.shown.some(id => id.startsWith('edtLatitude')), `${c.page} ${c.kind}: Usar GPS`);
+    }
+    assert.deepEqual(await tab.errors(), []);
+});
