@@ -70,7 +70,7 @@ function remove(storage, key) {
 
 // The app's state in parts, one a page: { [part]: value }. The MAC page's
 // part is "mac".
-const partsOf = state => ({ ...(isDictionary(state.pages) ? state.pages : {}), ...('mac' in state ? { mac: state.mac } : {}) });
+const statePartsOf = state => ({ ...(isDictionary(state.pages) ? state.pages : {}), ...('mac' in state ? { mac: state.mac } : {}) });
 function stateOf(parts, shown) {
     const { mac, ...pages } = parts;
     return { ...(shown === undefined ? {} : { shown }), pages, ...(mac === undefined ? {} : { mac }) };
@@ -101,7 +101,7 @@ function recordOf(found, now, undated = false) {
     const changedAt = dated ? found.changedAt : now;
     if (!isDictionary(state) || !isFresh(changedAt, now))
         return { shown: undefined, parts: {} };
-    const parts = Object.fromEntries(Object.entries(partsOf(state)).map(([part, value]) => [part, { changedAt, value }]));
+    const parts = Object.fromEntries(Object.entries(statePartsOf(state)).map(([part, value]) => [part, { changedAt, value }]));
     return { shown: state.shown, parts };
 }
 
@@ -145,7 +145,7 @@ const valuesOf = parts => Object.fromEntries(Object.entries(parts).map(([part, e
 // The page's state as shown: what a later save compares with. A part that
 // was put back keeps its time, with its value as the page took it.
 function remember(state) {
-    const parts = partsOf(state);
+    const parts = statePartsOf(state);
     shownText = Object.fromEntries(Object.entries(parts).map(([part, value]) => [part, JSON.stringify(value)]));
     for (const [part, entry] of Object.entries(own.parts)) {
         if (part in parts)
@@ -181,7 +181,7 @@ export function restoreState(show) {
 // refused it, and then the last state kept stays as it was.
 export function saveState(state) {
     const now = Date.now();
-    for (const [part, value] of Object.entries(partsOf(state))) {
+    for (const [part, value] of Object.entries(statePartsOf(state))) {
         const text = JSON.stringify(value);
         if (shownText[part] !== text) {
             own.parts[part] = { changedAt: now, value };
