@@ -86,7 +86,7 @@ no_window_manager() {
 prefix_snapshot() {
     wineserver --wait
     (
-        cd "$WINEPREFIX"
+        cd "$WINEPREFIX" || exit
         find drive_c ! -path 'drive_c/windows/*' ! -path 'drive_c/users/*/Temp' ! -path 'drive_c/users/*/Temp/*' \
             \( -type f -printf '%p %s\n' -o -printf '%p/\n' \) | LC_ALL=C sort
         awk '/^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); next }

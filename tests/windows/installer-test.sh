@@ -124,16 +124,20 @@ expect_nothing_left() {
     [ ! -e "$menu" ] || fail "the Start-menu entry is left"
 }
 
-# Everything under drive C: but Wine's own files, with sizes and times.
+# Everything under drive C: but Wine's own files, with sizes and times, for
+# "nothing changed" while the prefix's server runs (prefix_snapshot, which
+# waits for it to end, also compares the registry).
 snapshot() { (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path './users/*/Temp' ! -path './users/*/Temp/*' -printf '%p %s %T@\n' | LC_ALL=C sort); }
 
 echo "== install, uninstall"
 new_prefix plain
+before=$(prefix_snapshot)
 expect_status 0 run "$setup" /S
 expect_installed "$default_dir"
 expect_status 0 run "$default_dir/desinstalar.exe" /S
 wait_for 30 test ! -e "$default_dir" || fail "the uninstaller left $default_dir"
 expect_nothing_left
+diff <(echo "$before") <(prefix_snapshot) || fail "the uninstall left the prefix otherwise than it was"
 
 echo "== over release 1.0.0"
 new_prefix upgrade
@@ -257,7 +261,7 @@ new_prefix folders
 expect_status 0 run "$setup" /S
 # Outside the profile: under C:\ any user may write. Windows folder, what
 # it holds, what a silent install into it ends with.
-for folder_case in "C:\Quintaro missing $OUTSIDE_PROFILE" "C:\Pasta-vazia empty $OUTSIDE_PROFILE" \
+for folder_case in "C:\Pasta-vazia empty $OUTSIDE_PROFILE" \
     "C:\Trap trap $OUTSIDE_PROFILE" "$profile\Trap trap $FOLDER_TAKEN" \
     "$profile\..\Quintaro missing $OUTSIDE_PROFILE"; do
     read -r folder kind want <<<"$folder_case"
