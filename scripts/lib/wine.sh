@@ -80,9 +80,12 @@ no_window_manager() {
 # Everything in the prefix in use that a package could leave behind: every
 # file and folder under drive C: but Wine's own and the temporary folders
 # (files with their sizes), and every registry value, with its key (a key
-# left empty holds nothing). What Wine rewrites by itself at each start,
-# the display driver's date, is left out. Waits for the prefix's server to
-# end (which saves the registry), so no program may be running.
+# left empty holds nothing). Left out: what Wine rewrites by itself as a
+# display comes and goes (its devices' keys, the display driver's date),
+# and the deletions Windows does at the next restart (an uninstaller run
+# from its temporary copy has that copy deleted so). Waits for the
+# prefix's server to end (which saves the registry), so no program may be
+# running.
 prefix_snapshot() {
     wineserver --wait
     (
@@ -90,7 +93,9 @@ prefix_snapshot() {
         find drive_c ! -path 'drive_c/windows/*' ! -path 'drive_c/users/*/Temp' ! -path 'drive_c/users/*/Temp/*' \
             \( -type f -printf '%p %s\n' -o -printf '%p/\n' \) | LC_ALL=C sort
         awk '/^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); next }
-             NF && !/^#/ && !/^"DriverDateData"=/ { print FILENAME ": " key " " $0 }' system.reg user.reg userdef.reg
+             key ~ /^\[System\\\\CurrentControlSet\\\\(Control\\\\Class|Enum)\\\\/ { next }
+             NF && !/^#/ && !/^"(DriverDateData|PendingFileRenameOperations)"=/ { print FILENAME ": " key " " $0 }' \
+            system.reg user.reg userdef.reg
     )
 }
 
