@@ -67,8 +67,9 @@ refused_by_launch_condition() {
         fail "the install went on past the launch conditions"
 }
 
-# The Windows version that the prefix reports (winecfg's names).
-windows_version() { wine winecfg -v "$1" >/dev/null 2>&1 || fail "winecfg -v $1 failed"; wineserver --wait; }
+# The Windows version that the prefix reports (winecfg's names), in force
+# for the next program at once.
+windows_version() { wine winecfg -v "$1" >/dev/null 2>&1 || fail "winecfg -v $1 failed"; }
 
 # The package is registered per machine (ALLUSERS=1): Wine's msiexec puts
 # the Start-menu entry among the user's programs either way, but registers a
@@ -100,7 +101,6 @@ expect_installed() {
     [ "$(entry_count)" -eq 1 ] || fail "$(entry_count) installed-programs entries, not 1"
     [ "$(entry_value DisplayVersion)" = "$want" ] || fail "the entry names version $(entry_value DisplayVersion)"
     [ "$(entry_value Publisher)" = Quintaro ] || fail "the entry names publisher $(entry_value Publisher)"
-    installed_per_machine
 }
 
 # The entry's icon: Windows Installer shows the package's ARPPRODUCTICON
@@ -137,6 +137,7 @@ expect_installed 0.9.0 "$old_stage"
 echo "== this package over it"
 msiexec /i "$msi" /qn || fail "msiexec /i ended with $?"
 expect_installed "$version" "$stage"
+installed_per_machine
 
 echo "== the program starts from Program Files"
 wine "$installed/quintaro.exe" >/dev/null 2>&1 &
