@@ -12,13 +12,20 @@
 #      major upgrade, downgrade refused, uninstall, under msiexec /qn) and
 #      signing with a throwaway certificate (tests/windows/sign-test.sh);
 #   3. the portable zip, unpacked into another fresh prefix: start, close,
-#      exit code 0.
+#      exit code 0, also from the folder mounted read-only; then with a
+#      foreign platform plug-in offered by each route that Qt would take one
+#      from (QT_PLUGIN_PATH, a qt.conf beside the program, a folder above it
+#      that looks like a Qt install), it loads no DLL from outside its own
+#      folder and Wine's system folder.
 # Wine is not Windows: what passes here passed under Wine.
 set -euo pipefail
 self=$(realpath "$0")  # its own path, still right after the cd
 cd "$(dirname "$self")/.."
 . scripts/lib/wine.sh
-under_xvfb 1280x1024x24 "unzip strace imagemagick" "$self" "$@"
+# A screen that holds the window at twice its size (1502 x 1204 and its
+# frame), as the scaled suite shows it: Windows fits a larger window to the
+# screen.
+under_xvfb 2048x1536x24 "unzip strace imagemagick" "$self" "$@"
 
 scripts/windows-build.sh
 version=$(<build-windows/release/version)
@@ -30,10 +37,13 @@ end_wine_at_exit "$scratch"
 
 # Starts a Windows program, finds its window, checks the client area, closes
 # it the way a user does (WM_CLOSE) and checks the exit code.
+# A command before the program's name (after it) starts it another way.
 start_and_close() {
     local exe=$1 pid window size status log
+    shift
     log=$(mktemp "$scratch/wine-XXXXXX.log")
-    WINEDEBUG=err+all QT_FORCE_STDERR_LOGGING=1 wine "$exe" >"$log" 2>&1 &
+    # Wine hands WINEQT_* on to the program as QT_* (and drops QT_* itself).
+    WINEDEBUG=err+all WINEQT_FORCE_STDERR_LOGGING=1 "$@" wine "$exe" >"$log" 2>&1 &
     pid=$!
     wait_for 120 has_window || { wine_diagnostics "$log"; fail "no Quintaro window from $exe"; }
     window=$(window_of)
@@ -48,25 +58,39 @@ start_and_close() {
 
 echo "== hardening of what ships"
 # Address-space randomisation (64-bit) and no execution from data pages, on
-# every program and DLL of the portable folder.
+# every program and DLL of the portable folder, which keep their
+# relocations: an image without them cannot be moved, and Windows refuses
+# to start it under mandatory ASLR for stripped images. The installer, and
+# the uninstaller it writes, are NSIS's stub as Debian builds it, linked
+# without relocations: they are checked for the flags only (the exception
+# is in docs/releasing.md).
 stage=build-windows/stage/$name
+pe_flags() { x86_64-w64-mingw32-objdump -p "$1" | sed -n '/^Characteristics/,/^Time/p; /^DllCharacteristics/,/^$/p'; }
 while IFS= read -r -d '' binary; do
-    flags=$(x86_64-w64-mingw32-objdump -p "$binary" | sed -n '/^DllCharacteristics/,/^$/p')
+    flags=$(pe_flags "$binary")
     for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
-        grep -qw "$flag" <<<"$flags" || fail "${binary#"$stage"/} lacks $flag"
+        grep -qw "$flag" <<<"$flags" || fail "${binary#build-windows/} lacks $flag"
     done
-done < <(find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -print0)
-echo "every .exe and .dll: DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT"
+    case $binary in
+        *-setup.exe) ;;
+        *) ! grep -q 'relocations stripped' <<<"$flags" || fail "${binary#build-windows/} has no relocations" ;;
+    esac
+done < <(find "$stage" "build-windows/$name-setup.exe" -type f \( -name '*.exe' -o -name '*.dll' \) -print0)
+echo "every .exe and .dll: DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT; all but the installer's stub with relocations"
 # The stack protector is in the program, its runtime linked in: it calls
 # the guard's failure routine and needs no libssp-0.dll.
 imports=$(x86_64-w64-mingw32-objdump -p "$stage/quintaro.exe" | sed -n 's/^\s*DLL Name: //p')
 ! grep -qi '^libssp' <<<"$imports" || fail "quintaro.exe needs libssp-0.dll, which is not shipped"
-# The symbols read whole first: grep -q quits at its match, and nm, still
-# writing, would die of SIGPIPE, a failure under pipefail.
-symbols=$(x86_64-w64-mingw32-nm build-windows/bin/quintaro.exe)
-grep -q '__stack_chk_fail' <<<"$symbols" ||
-    fail "quintaro.exe has no stack protector"
-echo "quintaro.exe: stack protector, with no runtime DLL for it"
+# The guard's failure routine sits in one object of libssp.a with that of
+# the fortified calls, so its presence proves nothing: the program's own
+# functions must call it. Counted in the disassembly, by function; read
+# whole first (grep -q quits at its match, and objdump, still writing,
+# would die of SIGPIPE, a failure under pipefail).
+disassembly=$(x86_64-w64-mingw32-objdump -d -C build-windows/bin/quintaro.exe)
+guarded=$(awk '/^[0-9a-f]+ <.*>:$/ { name = $0 } /call.*<__stack_chk_fail>/ { print name }' <<<"$disassembly" | sort -u)
+own=$(grep -c -e 'quintaro::' -e 'TfrmMain::' <<<"$guarded" || true)
+[ "$own" -gt 0 ] || fail "no function of quintaro.exe's own checks its stack guard"
+echo "quintaro.exe: $(wc -l <<<"$guarded") functions check the stack guard, $own of them the program's own; no runtime DLL for it"
 
 echo "== the Wine helpers"
 tests/windows/wine-lib-test.sh
@@ -94,6 +118,59 @@ echo "suites run again because Wine did not start them: $(wc -l <"$QUINTARO_WINE
 echo "== portable zip"
 fresh_prefix "$scratch/portable"
 unzip -q "build-windows/$name.zip" -d "$WINEPREFIX/drive_c"
-start_and_close "$WINEPREFIX/drive_c/$name/quintaro.exe"
+portable=$WINEPREFIX/drive_c/$name
+start_and_close "$portable/quintaro.exe"
+
+# Runs the rest of its arguments with folder $1 mounted read-only, as from a
+# read-only share, in a mount namespace of that command's own (chmod means
+# nothing to root), as this user; fails (70) unless writing there fails.
+read_only() {
+    local dir=$1
+    shift
+    # shellcheck disable=SC2016 # the inner script's own variables
+    as_root unshare --mount bash -c 'mount --bind -o ro "$1" "$1" || exit 70
+        ! touch "$1/quintaro-write-test" 2>/dev/null || exit 70
+        exec setpriv --reuid="$2" --regid="$3" --init-groups "${@:4}"' \
+        read-only "$dir" "$(id -u)" "$(id -g)" env PATH="$PATH" HOME="$HOME" DISPLAY="$DISPLAY" \
+        XAUTHORITY="${XAUTHORITY:-}" WINEPREFIX="$WINEPREFIX" WINEARCH="$WINEARCH" WINEDEBUG="$WINEDEBUG" \
+        WINEDLLOVERRIDES="$WINEDLLOVERRIDES" WINEQT_FORCE_STDERR_LOGGING=1 "$@"
+}
+echo "-- from a read-only folder"
+start_and_close "$portable/quintaro.exe" read_only "$portable"
+
+# Starts the portable program with Wine tracing every DLL it loads, closes
+# it, and fails if one came from anywhere but the program's folder and
+# Wine's system folder, or if the shipped platform plug-in did not load.
+loads_only_its_own() {
+    local what=$1 pid log loaded dll foreign=
+    log=$(mktemp "$scratch/loaddll-XXXXXX.log")
+    WINEDEBUG=+loaddll,err+all wine "$portable/quintaro.exe" >"$log" 2>&1 &
+    pid=$!
+    wait_for 120 has_window || { wine_diagnostics "$log"; fail "no Quintaro window with $what"; }
+    close_program "$pid" || fail "Quintaro ended with exit code $? with $what"
+    wineserver --wait
+    # The trace doubles the backslashes of the paths.
+    loaded=$(grep -o 'Loaded L"[^"]*"' "$log" | sed 's/^Loaded L"//; s/"$//; s/\\\\/\\/g')
+    while IFS= read -r dll; do
+        [[ ${dll,,} == "c:\\$name\\"* || ${dll,,} == "c:\\windows\\"* ]] || foreign+=" $dll"
+    done <<<"$loaded"
+    [ -z "$foreign" ] || fail "with $what, Quintaro loaded DLLs from elsewhere:$foreign"
+    grep -qixF "C:\\$name\\platforms\\qwindows.dll" <<<"$loaded" ||
+        fail "with $what, Quintaro did not load its own platform plug-in"
+    echo "$what: only its own DLLs"
+}
+# A platform plug-in of another product offered by every route at once, each
+# from a folder of its own, which names the route that took it.
+for folder in foreign-environment foreign-qt-conf plugins; do
+    mkdir -p "$WINEPREFIX/drive_c/$folder/platforms"
+    cp "$portable/platforms/qwindows.dll" "$WINEPREFIX/drive_c/$folder/platforms/"
+done
+printf '[Paths]\r\nPlugins=C:/foreign-qt-conf\r\n' >"$portable/qt.conf"
+# Qt takes a folder above its DLLs for its install when that holds
+# lib\libQt6Core.a, and then plugins\ there.
+mkdir -p "$WINEPREFIX/drive_c/lib"
+: >"$WINEPREFIX/drive_c/lib/libQt6Core.a"
+WINEQT_PLUGIN_PATH='C:\foreign-environment' \
+    loads_only_its_own 'QT_PLUGIN_PATH, a qt.conf beside it and C:\lib\libQt6Core.a above it'
 
 echo "Windows build passed under Wine"

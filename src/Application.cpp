@@ -35,6 +35,7 @@ QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* ob
 QuintaroApplication::QuintaroApplication(int argc, char* argv[])
     : ProgramNameOnly(argc > 0 ? argv[0] : nullptr), QApplication(ProgramNameOnly::argc, ProgramNameOnly::argv)
 {
+    detail::RepinQtPaths();
     // The name that screen readers announce, that the platform adds to window
     // titles (the confirmation box has no title of its own) and that X11
     // gives as the window class; by default it would be the file's name.

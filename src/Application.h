@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "PinnedQtPaths.h"
+
 namespace detail {
 
 // What Qt is shown of the command line: the program's name alone. Kept in a
@@ -26,8 +28,12 @@ struct ProgramNameOnly {
 // and themes. Also names the application, loads Qt's translations for the
 // system's language, installs the form's appearance and gives every window
 // the program's icon: all that start-up does before the window, so that the
-// tests, which run in this same object, see what a user sees.
-class QuintaroApplication : private detail::ProgramNameOnly, public QApplication {
+// tests, which run in this same object, see what a user sees. On Windows,
+// Qt takes its plug-ins from the program's folder alone (PinnedQtPaths.h),
+// set before QApplication loads the first of them.
+class QuintaroApplication : private detail::ProgramNameOnly,
+                            private detail::PinnedQtPaths,
+                            public QApplication {
 public:
     QuintaroApplication(int argc, char* argv[]);
 };

@@ -1,5 +1,5 @@
 # Compiles the Windows resource script and checks what the result holds: the
-# icon group, the manifest and the version block with the project's version
+# icon group, the manifest (with the Windows it was written for) and the version block with the project's version
 # and publisher. Run with -DWINDRES= -DCPP= -DRC= -DOUT= -DVERSION= -DVENDOR=.
 foreach(tool WINDRES CPP)
     if(NOT EXISTS "${${tool}}")
@@ -22,6 +22,13 @@ foreach(kind RT_GROUP_ICON RT_MANIFEST)
         message(FATAL_ERROR "${kind} missing from the compiled resources")
     endif()
 endforeach()
+
+# The manifest declares Windows 10 and 11, so that Windows does not give the
+# program the behaviour of older systems.
+string(FIND "${listing}" "<supportedOS Id=\"\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"\"/>" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the manifest does not declare Windows 10 and 11 (supportedOS)")
+endif()
 
 # windres writes the characters beyond ASCII back as octal escapes: ç, á
 # and © arrive whole only when the script was read as UTF-8.

@@ -298,9 +298,12 @@ void FormTest::windowFrame()
         QCOMPARE(flags & neither, Qt::WindowFlags());
     }
     QVERIFY(window->layout() == nullptr);
-    // Under a desktop scale the same logical layout is drawn with more pixels.
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        QCOMPARE(window->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    // Under a desktop scale the same logical layout is drawn with more
+    // pixels. ctest names the scale it sets apart from Qt's own variable,
+    // which can be lost on the way (Wine drops QT_* variables): a run at
+    // another scale fails.
+    if (qEnvironmentVariableIsSet("QUINTARO_EXPECTED_SCALE"))
+        QCOMPARE(window->devicePixelRatioF(), qEnvironmentVariable("QUINTARO_EXPECTED_SCALE").toDouble());
 }
 
 void FormTest::pages()

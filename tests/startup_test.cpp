@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -132,6 +133,18 @@ private slots:
         QVERIFY2(classes.endsWith(QStringLiteral(", \"%1\"").arg(wmClass)), qPrintable(classes));
 #endif
     }
+#ifdef Q_OS_WIN
+    // Qt takes its plug-ins and translations from the program's folder, and
+    // from no other (the routes that would move them are planted under Wine
+    // by scripts/windows-test.sh).
+    void qtFoldersAreTheProgramsOwn()
+    {
+        const QString folder = QCoreApplication::applicationDirPath();
+        QCOMPARE(QCoreApplication::libraryPaths(), QStringList{folder});
+        QCOMPARE(QLibraryInfo::path(QLibraryInfo::PluginsPath), folder);
+        QCOMPARE(QLibraryInfo::path(QLibraryInfo::TranslationsPath), folder + QStringLiteral("/translations"));
+    }
+#endif
     // Tahoma is missing on most Linux desktops; the form's captions fit only
     // in faces of its width, which start-up names in its place.
     void tahomaHasSubstitutes()

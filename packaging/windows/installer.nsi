@@ -4,22 +4,30 @@
 ; either silently.
 ;
 ; makensis -DVERSION=1.0.0 -DPUBLISHER=... -DSTAGE=<folder with the program>
-;          -DFILES=<files.nsh> -DICON=<quintaro.ico> -DOUTFILE=<setup.exe>
-;          [-DSIGN=<command signing the file %1>] installer.nsi
+;          -DFILES=<files.nsh> -DLEFT=<left.nsh> -DICON=<quintaro.ico>
+;          -DOUTFILE=<setup.exe> [-DSIGN=<command signing the file %1>] installer.nsi
 ; FILES lists the uninstaller's Delete and RMDir lines for what STAGE holds:
 ; the uninstaller removes what its own version installed and nothing else.
+; LEFT checks, file by file, that each of them is gone.
 ;
-; Installing over an install (the registered one, or one found in the chosen
-; folder) first runs that install's own uninstaller, so nothing the older
-; version shipped stays behind, and a move to another folder leaves no
-; orphan. Exit codes of the installer and of the uninstaller under /S:
+; Installing over the registered install first runs that install's own
+; uninstaller (the one its installed-programs entry names, and no other
+; program), so nothing the older version shipped stays behind, and a move to
+; another folder leaves no orphan. The folder must lie in the user's own
+; profile, where no other user may write, and be missing, empty or the
+; registered install's. Exit codes of the installer and of the uninstaller
+; under /S:
 ;   0  done
 ;   1  cancelled (only shown interactively)
-;   2  aborted while installing (a file could not be written)
-;   3  the chosen folder holds other files than a Quintaro install
+;   2  the installer: aborted while installing (a file could not be written);
+;      the uninstaller: a file could not be removed (the install and its
+;      entry stay, for the next try)
+;   3  the chosen folder holds other files than the registered install
 ;   4  Quintaro is running from the install's folder
 ;   5  the previous install could not be removed
-; With 3 and 4 nothing was changed.
+;   6  the chosen folder lies outside the user's profile
+;   7  a newer version is installed (/DOWNGRADE installs this one over it)
+; With 3, 4, 6 and 7 nothing was changed.
 
 Unicode true
 Target amd64-unicode
@@ -30,6 +38,8 @@ AllowSkipFiles off
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "WordFunc.nsh"
 
 !define APP "Quintaro"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
@@ -37,6 +47,9 @@ AllowSkipFiles off
 !define EXIT_FOLDER_TAKEN 3
 !define EXIT_RUNNING 4
 !define EXIT_OLD_INSTALL 5
+!define EXIT_OUTSIDE_PROFILE 6
+!define EXIT_NEWER_INSTALLED 7
+!define EXIT_FILES_LEFT 2
 
 !ifdef SIGN
     !finalize '${SIGN}'
@@ -67,8 +80,11 @@ VIAddVersionKey /LANG=1046 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "PortugueseBR"
 
-; The folder of the registered install, if any.
+; The folder of the registered install, if any, and its version.
 Var Registered
+Var RegisteredVersion
+; Set by the uninstaller when a file it installed is still there.
+Var Left
 
 ; A folder's full name, to compare with another; one that does not exist
 ; has none and stays as written.
@@ -117,19 +133,38 @@ Var Registered
 !insertmacro QUINTARO_FUNCTIONS ""
 !insertmacro QUINTARO_FUNCTIONS "un."
 
-; $R0 = 1 if folder $R0 holds a Quintaro install.
-Function HoldsQuintaro
-    ${If} ${FileExists} "$R0\quintaro.exe"
-    ${AndIf} ${FileExists} "$R0\${UNINSTALLER}"
-        StrCpy $R0 1
-    ${Else}
-        StrCpy $R0 0
+; $R0 = 1 if $INSTDIR lies in the user's own profile (or the local
+; application data, should that be elsewhere), where other users may not
+; write: anyone who can write to the program's folder can replace its DLLs.
+; A folder made under C:\ or another drive's root inherits Modify for every
+; user of the machine.
+Function FolderIsPrivate
+    StrCpy $R0 0
+    ; Its full name holds no "..": the prefix below is then the folder's own.
+    ${WordFind} "$INSTDIR\" "\..\" "E*" $R1
+    ${IfNot} ${Errors}
+        Return
     ${EndIf}
+    ${ForEach} $R1 0 1 + 1
+        ${If} $R1 == 0
+            StrCpy $R2 "$PROFILE\"
+        ${Else}
+            StrCpy $R2 "$LOCALAPPDATA\"
+        ${EndIf}
+        StrLen $R3 $R2
+        StrCpy $R4 $INSTDIR $R3
+        ${If} $R4 == $R2
+            StrCpy $R0 1
+            Return
+        ${EndIf}
+    ${Next}
 FunctionEnd
 
-; $R0 = 1 if $INSTDIR may receive the install: missing, empty, the
-; registered install's or holding a Quintaro install. Empty means no entry at
-; all: a subfolder, even an empty one, is something of the user's.
+; $R0 = 1 if $INSTDIR may receive the install: missing, empty or the
+; registered install's; 0 if it holds anything else. Empty means no entry at
+; all: a subfolder, even an empty one, is something of the user's. A folder
+; holding a program and an uninstaller of that name is no install of ours
+; unless the entry names it: no program found there is run.
 Function FolderIsFit
     StrCpy $R0 1
     ${IfNot} ${FileExists} "$INSTDIR\*.*"
@@ -138,13 +173,7 @@ Function FolderIsFit
     ${If} $INSTDIR == $Registered
         Return
     ${EndIf}
-    StrCpy $R0 $INSTDIR
-    Call HoldsQuintaro
-    ${If} $R0 == 1
-        Return
-    ${EndIf}
     ; Fit until an entry other than . and .. turns up.
-    StrCpy $R0 1
     FindFirst $R1 $R2 "$INSTDIR\*.*"
     ${DoUntil} $R2 == ""
         ${If} $R2 != "."
@@ -157,32 +186,28 @@ Function FolderIsFit
     FindClose $R1
 FunctionEnd
 
-Function .onInit
-    ReadRegStr $Registered HKCU "${UNINSTALL_KEY}" "InstallLocation"
-    !insertmacro FULL_PATH $Registered
-    ${If} ${Silent}
-        !insertmacro FULL_PATH $INSTDIR
-        Call FolderIsFit
-        ${If} $R0 != 1
-            SetErrorLevel ${EXIT_FOLDER_TAKEN}
-            Quit
+; Quits with the folder's exit code, or its message on the folder page
+; (then Abort keeps the page), unless $INSTDIR may receive the install.
+Function CheckFolder
+    Call FolderIsPrivate
+    ${If} $R0 != 1
+        ${IfNot} ${Silent}
+            MessageBox MB_OK|MB_ICONEXCLAMATION \
+                "A pasta $INSTDIR fica fora da sua pasta de usuário, onde outros usuários podem gravar.$\r$\nEscolha uma pasta dentro de $PROFILE."
+            Abort
         ${EndIf}
-        StrCpy $R0 $INSTDIR
-        Call WaitUntilClosed
-        ${If} $Registered != ""
-            StrCpy $R0 $Registered
-            Call WaitUntilClosed
-        ${EndIf}
+        SetErrorLevel ${EXIT_OUTSIDE_PROFILE}
+        Quit
     ${EndIf}
-FunctionEnd
-
-Function DirectoryLeave
-    !insertmacro FULL_PATH $INSTDIR
     Call FolderIsFit
     ${If} $R0 != 1
-        MessageBox MB_OK|MB_ICONEXCLAMATION \
-            "A pasta $INSTDIR já contém outros arquivos.$\r$\nEscolha uma pasta nova, vazia ou a de uma instalação do ${APP}."
-        Abort
+        ${IfNot} ${Silent}
+            MessageBox MB_OK|MB_ICONEXCLAMATION \
+                "A pasta $INSTDIR já contém outros arquivos.$\r$\nEscolha uma pasta nova, vazia ou a da instalação do ${APP}."
+            Abort
+        ${EndIf}
+        SetErrorLevel ${EXIT_FOLDER_TAKEN}
+        Quit
     ${EndIf}
     StrCpy $R0 $INSTDIR
     Call WaitUntilClosed
@@ -192,41 +217,71 @@ Function DirectoryLeave
     ${EndIf}
 FunctionEnd
 
-; Runs the uninstaller of the install in $R0, in place, and waits for it;
+Function .onInit
+    ; The registered install is the one whose entry names its own folder's
+    ; uninstaller, as this installer writes it; any other entry is not ours.
+    ReadRegStr $Registered HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "UninstallString"
+    ${If} $R0 != '"$Registered\${UNINSTALLER}"'
+        StrCpy $Registered ""
+    ${EndIf}
+    !insertmacro FULL_PATH $Registered
+    ${If} $Registered != ""
+        ReadRegStr $RegisteredVersion HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+    ${EndIf}
+    ; An older version over a newer one only when asked for.
+    ${VersionCompare} "$RegisteredVersion" "${VERSION}" $R0
+    ${GetParameters} $R1
+    ClearErrors
+    ${GetOptions} $R1 "/DOWNGRADE" $R2
+    ${If} $R0 == 1
+    ${AndIf} ${Errors}
+        MessageBox MB_OK|MB_ICONEXCLAMATION \
+            "Uma versão mais nova do ${APP} ($RegisteredVersion) já está instalada. Desinstale-a antes de instalar esta (${VERSION})." /SD IDOK
+        SetErrorLevel ${EXIT_NEWER_INSTALLED}
+        Quit
+    ${EndIf}
+    ${If} ${Silent}
+        !insertmacro FULL_PATH $INSTDIR
+        Call CheckFolder
+    ${EndIf}
+FunctionEnd
+
+Function DirectoryLeave
+    !insertmacro FULL_PATH $INSTDIR
+    Call CheckFolder
+FunctionEnd
+
+; Runs the registered install's uninstaller in place, and waits for it;
 ; then removes what it cannot remove of itself.
-Function RemoveInstall
-    ${IfNot} ${FileExists} "$R0\${UNINSTALLER}"
+Function RemoveRegistered
+    ${IfNot} ${FileExists} "$Registered\${UNINSTALLER}"
         Return
     ${EndIf}
-    DetailPrint "Removendo a versão anterior de $R0"
+    DetailPrint "Removendo a versão anterior de $Registered"
     ClearErrors
-    ExecWait '"$R0\${UNINSTALLER}" /S _?=$R0' $R1
+    ExecWait '"$Registered\${UNINSTALLER}" /S _?=$Registered' $R1
     ${If} ${Errors}
     ${OrIf} $R1 != 0
-        MessageBox MB_OK|MB_ICONSTOP "Não foi possível remover a versão anterior de $R0." /SD IDOK
+        MessageBox MB_OK|MB_ICONSTOP "Não foi possível remover a versão anterior de $Registered." /SD IDOK
         SetErrorLevel ${EXIT_OLD_INSTALL}
         Quit
     ${EndIf}
-    Delete "$R0\${UNINSTALLER}"
-    RMDir "$R0"
+    Delete "$Registered\${UNINSTALLER}"
+    RMDir "$Registered"
 FunctionEnd
 
 Section "Quintaro"
     SetShellVarContext current
     ${If} $Registered != ""
-        StrCpy $R0 $Registered
-        Call RemoveInstall
-    ${EndIf}
-    ${If} $INSTDIR != $Registered
-        StrCpy $R0 $INSTDIR
-        Call RemoveInstall
+        Call RemoveRegistered
     ${EndIf}
 
+    ; The uninstaller and the entry first: an install that stops midway (a
+    ; file that cannot be written) is then the registered one, which the
+    ; next install takes over and its uninstaller removes.
     SetOutPath "$INSTDIR"
-    File /r "${STAGE}/*"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-    CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\quintaro.exe" "" "$INSTDIR\quintaro.exe" 0
-
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -236,6 +291,9 @@ Section "Quintaro"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+    File /r "${STAGE}/*"
+    CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\quintaro.exe" "" "$INSTDIR\quintaro.exe" 0
 SectionEnd
 
 Function un.onInit
@@ -244,13 +302,31 @@ Function un.onInit
     Call un.WaitUntilClosed
 FunctionEnd
 
+; A file of the list still there once its Delete ran.
+!macro LEFT_IF_THERE FILE
+    ${If} ${FileExists} "${FILE}"
+        DetailPrint "Não foi possível remover ${FILE}"
+        StrCpy $Left 1
+    ${EndIf}
+!macroend
+
 ; Only what this version installed: a folder the user chose that held other
 ; files keeps them. The Start-menu entry and the installed-programs entry
 ; belong to the registered install; an uninstaller of another folder leaves
-; them.
+; them. Every file is checked: one that could not be removed (held open by
+; another program) keeps the uninstaller and the entry, and the exit code
+; says so, so that the uninstall can be run again.
 Section "Uninstall"
     SetShellVarContext current
+    StrCpy $Left 0
     !include "${FILES}"
+    !include "${LEFT}"
+    ${If} $Left == 1
+        MessageBox MB_OK|MB_ICONSTOP \
+            "Não foi possível remover todos os arquivos de $INSTDIR.$\r$\nFeche o programa que os usa e desinstale de novo." /SD IDOK
+        SetErrorLevel ${EXIT_FILES_LEFT}
+        Return
+    ${EndIf}
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     ; The installer may have made the user's programs folder; kept if not empty.

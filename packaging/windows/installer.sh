@@ -17,15 +17,21 @@ outfile=$(realpath -m "$4")
 root=$(dirname "$(realpath "$0")")/../..
 
 # The uninstaller removes exactly the files the installer puts there, and
-# then their folders, deepest first.
+# then their folders, deepest first; then it checks that each file is gone.
 files=$(mktemp --suffix=.nsh)
-trap 'rm -f "$files"' EXIT
+left=$(mktemp --suffix=.nsh)
+trap 'rm -f "$files" "$left"' EXIT
 # shellcheck disable=SC2016 # $INSTDIR is NSIS's, not the shell's
 (
     cd "$stage"
     find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|'
     find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|'
 ) >"$files"
+# shellcheck disable=SC2016
+(
+    cd "$stage"
+    find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|    !insertmacro LEFT_IF_THERE "$INSTDIR\\&"|'
+) >"$left"
 
 sign=()
 if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
@@ -33,5 +39,5 @@ if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
     sign=(-DSIGN="\"$QUINTARO_SIGN_COMMAND\" \"%1\"")
 fi
 makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$stage" \
-    -DFILES="$files" -DICON="$root/icons/quintaro.ico" -DOUTFILE="$outfile" \
+    -DFILES="$files" -DLEFT="$left" -DICON="$root/icons/quintaro.ico" -DOUTFILE="$outfile" \
     "${sign[@]}" "${QUINTARO_NSIS_SCRIPT:-$root/packaging/windows/installer.nsi}"

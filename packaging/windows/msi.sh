@@ -47,6 +47,28 @@ cp "$root/icons/quintaro.ico" "$root/packaging/windows/quintaro.wxs" "$work/"
         -e "s|^12\t.*|12\t$stamp|" -e "s|^13\t.*|13\t$stamp|" \
         dump/_SummaryInformation.idt >summary/_SummaryInformation.idt
     msibuild "$outfile" -i summary/_SummaryInformation.idt
+
+    # What wixl cannot write, added to its tables. The oldest Windows the
+    # program runs on: Windows 10 1809, build 17763 (Windows Installer
+    # reports Windows 10 and 11 to a package as 6.3, so the build number
+    # comes from the registry: WINDOWSBUILDNUMBER in quintaro.wxs).
+    mkdir tables
+    {
+        cat dump/LaunchCondition.idt
+        printf '%s\t%s\r\n' 'Installed OR (VersionNT64 >= 603 AND WINDOWSBUILDNUMBER >= 17763)' \
+            'O Quintaro precisa do Windows 10 (1809) ou mais novo, de 64 bits.'
+    } >tables/LaunchCondition.idt
+    # The program's folder, wherever INSTALLDIR puts it, and what is made in
+    # it: SYSTEM and the administrators may do anything, users read and run,
+    # nothing is inherited from the folder above (on a drive's root every
+    # user may change what is made there).
+    {
+        printf 'MsiLockPermissionsEx\tLockObject\tTable\tSDDLText\tCondition\r\n'
+        printf 's72\ts72\ts32\tl0\tS255\r\n'
+        printf 'MsiLockPermissionsEx\tMsiLockPermissionsEx\r\n'
+        printf 'InstallFolder\tINSTALLDIR\tCreateFolder\t%s\t\r\n' 'D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)'
+    } >tables/MsiLockPermissionsEx.idt
+    msibuild "$outfile" -i tables/LaunchCondition.idt -i tables/MsiLockPermissionsEx.idt
 )
 if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
     "$QUINTARO_SIGN_COMMAND" "$outfile"

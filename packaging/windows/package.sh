@@ -4,9 +4,10 @@
 #   <output>/<stage name>.zip        portable folder
 #   <output>/<stage name>-setup.exe  per-user installer (NSIS)
 #   <output>/<stage name>.msi        per-machine package (wixl)
-# With QUINTARO_SIGN_PKCS12 set (see packaging/windows/sign.sh), quintaro.exe
-# is signed before it is packaged, and so are the installer, its
-# uninstaller and the MSI.
+# With QUINTARO_SIGN_PKCS12 set (see packaging/windows/sign.sh), every
+# program and DLL of the folder is signed before it is packaged (policies
+# that allow only signed code check each one Windows loads), and so are the
+# installer, its uninstaller and the MSI.
 #
 # The packages are the same bytes from any clone of one commit: every file
 # bears the commit's time (SOURCE_DATE_EPOCH, read from git unless set), and
@@ -26,7 +27,9 @@ export_commit_time "$root"
 
 if [ -n "${QUINTARO_SIGN_PKCS12:-}" ]; then
     export QUINTARO_SIGN_COMMAND=$root/packaging/windows/sign.sh
-    "$QUINTARO_SIGN_COMMAND" "$stage/quintaro.exe"
+    while IFS= read -r -d '' binary; do
+        "$QUINTARO_SIGN_COMMAND" "$binary"
+    done < <(find "$stage" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0 | LC_ALL=C sort -z)
 fi
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 

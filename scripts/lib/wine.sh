@@ -1,13 +1,14 @@
 # shellcheck shell=bash
 # Shared by the scripts that run the Windows build under Wine on Xvfb; source
 # it. Wine stays quiet, 64-bit, and without Mono or Gecko, which it would
-# offer to download.
+# offer to download, and without its menu builder, which would copy every
+# Start-menu entry made in a prefix to the Unix desktop's menus.
 quintaro_lib=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/lib/common.sh
 . "$quintaro_lib/common.sh"
 export WINEDEBUG=-all
 export WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 # Runs script $3 again, with the rest of the arguments as its own, on an Xvfb
 # display of its own with screen $1 (WxHxdepth), once Wine, Xvfb, the X tools
@@ -74,6 +75,28 @@ fresh_prefix() {
 # be down (as fresh_prefix leaves it).
 no_window_manager() {
     printf '\n[Software\\\\Wine\\\\X11 Driver]\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
+}
+
+# Everything in the prefix in use that a package could leave behind: every
+# file and folder under drive C: but Wine's own and the temporary folders
+# (files with their sizes), and every registry value, with its key (a key
+# left empty holds nothing). Left out: what Wine rewrites by itself as a
+# display comes and goes (its devices' keys, the display driver's date),
+# and the deletions Windows does at the next restart (an uninstaller run
+# from its temporary copy has that copy deleted so). Waits for the
+# prefix's server to end (which saves the registry), so no program may be
+# running.
+prefix_snapshot() {
+    wineserver --wait
+    (
+        cd "$WINEPREFIX" || exit
+        find drive_c ! -path 'drive_c/windows/*' ! -path 'drive_c/users/*/Temp' ! -path 'drive_c/users/*/Temp/*' \
+            \( -type f -printf '%p %s\n' -o -printf '%p/\n' \) | LC_ALL=C sort
+        awk '/^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); next }
+             key ~ /^\[System\\\\CurrentControlSet\\\\(Control\\\\Class|Enum)\\\\/ { next }
+             NF && !/^#/ && !/^"(DriverDateData|PendingFileRenameOperations)"=/ { print FILENAME ": " key " " $0 }' \
+            system.reg user.reg userdef.reg
+    )
 }
 
 # Polls `command...` every 0.1 s until it succeeds; fails after $1 seconds.

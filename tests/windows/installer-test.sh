@@ -11,9 +11,15 @@
 #   - into another folder: the first install is moved, not orphaned;
 #   - into a folder chosen beforehand, silently and through the folder
 #     page's check: an empty one is taken, one holding a file or only a
-#     subfolder is refused, with nothing changed;
+#     subfolder is refused, with nothing changed; so is one outside the
+#     user's profile, and a trap (a planted uninstaller beside a file named
+#     as the program) is refused without its program being run;
+#   - a newer version installed is refused unless /DOWNGRADE asks;
 #   - while Quintaro runs, install and uninstall refuse, with nothing
-#     changed, and succeed once it is closed.
+#     changed, and succeed once it is closed;
+#   - while another program holds a DLL open, the uninstaller fails and
+#     keeps its entry, and so does an install over it; once released, both
+#     go through.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <setup.exe>" >&2; exit 2; }
 root=$(dirname "$(realpath "$0")")/../..
@@ -29,7 +35,7 @@ end_wine_at_exit "$scratch"
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintaro'
 # Exit codes of the installer and the uninstaller under /S.
-readonly FOLDER_TAKEN=3 RUNNING=4
+readonly FILES_LEFT=2 FOLDER_TAKEN=3 RUNNING=4 OLD_INSTALL=5 OUTSIDE_PROFILE=6 NEWER_INSTALLED=7
 # Its exit code when cancelled, and its uninstaller's name.
 readonly CANCELLED=1 UNINSTALLER=desinstalar.exe
 
@@ -43,11 +49,17 @@ echo "obsoleto" >"$old_stage/antigo/velho.txt"
 QUINTARO_NSIS_SCRIPT="$root/tests/windows/installer-1.0.0.nsi" \
     "$root/packaging/windows/installer.sh" "$old_stage" 1.0.0 Quintaro "$scratch/old-setup.exe"
 
+# Another program: one planted where an installer might run it, or one
+# holding a file open (tests/windows/probe.c).
+probe=$scratch/probe.exe
+x86_64-w64-mingw32-gcc -municode -O2 -o "$probe" "$root/tests/windows/probe.c"
+
 new_prefix() {
     local local_appdata app_data
     fresh_prefix "$scratch/prefix-$1"
     local_appdata=$(win_env LOCALAPPDATA)
     app_data=$(win_env APPDATA)
+    profile=$(win_env USERPROFILE)
     default_dir=$(unix_path "$local_appdata\\Programs\\Quintaro")
     menu=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk
 }
@@ -112,16 +124,20 @@ expect_nothing_left() {
     [ ! -e "$menu" ] || fail "the Start-menu entry is left"
 }
 
-# Everything under drive C: but Wine's own files, with sizes and times.
+# Everything under drive C: but Wine's own files, with sizes and times, for
+# "nothing changed" while the prefix's server runs (prefix_snapshot, which
+# waits for it to end, also compares the registry).
 snapshot() { (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path './users/*/Temp' ! -path './users/*/Temp/*' -printf '%p %s %T@\n' | LC_ALL=C sort); }
 
 echo "== install, uninstall"
 new_prefix plain
+before=$(prefix_snapshot)
 expect_status 0 run "$setup" /S
 expect_installed "$default_dir"
 expect_status 0 run "$default_dir/desinstalar.exe" /S
 wait_for 30 test ! -e "$default_dir" || fail "the uninstaller left $default_dir"
 expect_nothing_left
+diff <(echo "$before") <(prefix_snapshot) || fail "the uninstall left the prefix otherwise than it was"
 
 echo "== over release 1.0.0"
 new_prefix upgrade
@@ -140,8 +156,8 @@ expect_nothing_left
 echo "== into another folder"
 new_prefix move
 expect_status 0 run "$scratch/old-setup.exe" /S
-other=$(unix_path 'C:\Quintaro')
-expect_status 0 run "$setup" /S '/D=C:\Quintaro'
+other=$(unix_path "$profile\\Quintaro")
+expect_status 0 run "$setup" /S "/D=$profile\\Quintaro"
 expect_installed "$other"
 [ ! -e "$default_dir" ] || fail "the first install in $default_dir was left behind"
 expect_status 0 uninstall "$other"
@@ -232,14 +248,40 @@ dialog_takes() {
     expect_installed "$(unix_path "$1")"
 }
 
+# A trap in folder $1: a planted uninstaller, and a file bearing the
+# program's name. The installer must neither take the folder nor run it.
+make_trap() {
+    mkdir -p "$1"
+    cp "$probe" "$1/$UNINSTALLER"
+    echo "não é um programa" >"$1/quintaro.exe"
+}
+
 echo "== into a folder chosen beforehand"
 new_prefix folders
 expect_status 0 run "$setup" /S
+# Outside the profile: under C:\ any user may write. Windows folder, what
+# it holds, what a silent install into it ends with.
+for folder_case in "C:\Pasta-vazia empty $OUTSIDE_PROFILE" \
+    "C:\Trap trap $OUTSIDE_PROFILE" "$profile\Trap trap $FOLDER_TAKEN" \
+    "$profile\..\Quintaro missing $OUTSIDE_PROFILE"; do
+    read -r folder kind want <<<"$folder_case"
+    echo "-- $folder ($kind)"
+    case $kind in
+        empty) mkdir -p "$(unix_path "$folder")" ;;
+        trap) make_trap "$(unix_path "$folder")" ;;
+    esac
+    before=$(snapshot)
+    expect_status "$want" run "$setup" /S "/D=$folder"
+    [ "$kind" != trap ] || [ ! -e "$(unix_path "$folder")/ran.txt" ] ||
+        fail "the installer ran the uninstaller planted in $folder"
+    diff <(echo "$before") <(snapshot) || fail "the refused install into $folder changed files"
+    expect_installed "$default_dir"
+done
 # case, what a silent install into it ends with
 for folder_case in "file $FOLDER_TAKEN" "subfolder $FOLDER_TAKEN" "empty 0"; do
     read -r kind want <<<"$folder_case"
     echo "-- $kind, silent"
-    folder='C:\Pasta-'$kind
+    folder=$profile'\Pasta-'$kind
     make_folder "$kind" "$(unix_path "$folder")"
     before=$(snapshot)
     expect_status "$want" run "$setup" /S "/D=$folder"
@@ -251,7 +293,7 @@ for folder_case in "file $FOLDER_TAKEN" "subfolder $FOLDER_TAKEN" "empty 0"; do
         expect_installed "$default_dir"
     fi
     echo "-- $kind, through the folder page"
-    folder='C:\Janela-'$kind
+    folder=$profile'\Janela-'$kind
     make_folder "$kind" "$(unix_path "$folder")"
     if [ "$want" -eq 0 ]; then
         dialog_takes "$folder"
@@ -275,6 +317,48 @@ diff <(echo "$before") <(snapshot) || fail "install or uninstall changed files w
 expect_installed "$default_dir"
 close_program "$program" || fail "Quintaro ended with exit code $?"
 wineserver --wait
+expect_status 0 run "$setup" /S
+expect_installed "$default_dir"
+
+echo "== a newer version installed"
+before=$(snapshot)
+run reg add "$key" /v DisplayVersion /d 9.0.0 /f || fail "reg add did not run"
+expect_status "$NEWER_INSTALLED" run "$setup" /S
+reg_value "$key" DisplayVersion
+[ "$reg_data" = 9.0.0 ] || fail "the refused install changed the entry's version to $reg_data"
+diff <(echo "$before") <(snapshot) || fail "the refused install over a newer version changed files"
+expect_status 0 run "$setup" /S /DOWNGRADE
+expect_installed "$default_dir"
+
+# Holds file $1 of the install open, as another program using it would,
+# until release_file runs.
+hold_file() {
+    rm -f "$scratch/held" "$scratch/release"
+    wine "$probe" hold "$(winepath -w "$default_dir/$1")" "Z:$scratch/held" "Z:$scratch/release" >/dev/null 2>&1 &
+    holder=$!
+    wait_for 60 test -e "$scratch/held" || fail "the probe did not hold $1 open"
+}
+release_file() {
+    touch "$scratch/release"
+    wait "$holder" || fail "the probe holding a file ended with $?"
+}
+
+echo "== a DLL held open by another program"
+echo "-- the uninstaller"
+hold_file 'styles\qwindowsvistastyle.dll'
+expect_status "$FILES_LEFT" run "$default_dir/desinstalar.exe" /S "_?=$(winepath -w "$default_dir")"
+expect_entries 1
+[ -f "$default_dir/$UNINSTALLER" ] || fail "the failed uninstall removed its uninstaller"
+release_file
+expect_status 0 uninstall "$default_dir"
+expect_nothing_left
+echo "-- an install over the install"
+expect_status 0 run "$setup" /S
+hold_file Qt6Gui.dll
+expect_status "$OLD_INSTALL" run "$setup" /S
+expect_entries 1
+[ -f "$default_dir/$UNINSTALLER" ] || fail "the failed install left no uninstaller"
+release_file
 expect_status 0 run "$setup" /S
 expect_installed "$default_dir"
 expect_status 0 run "$default_dir/desinstalar.exe" /S

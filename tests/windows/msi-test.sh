@@ -4,10 +4,12 @@
 # display, once the packages are made):
 #   tests/windows/msi-test.sh <stage folder> <version> <package.msi>
 # In one fresh Wine prefix, as IT would deploy it, everything silent (/qn):
-# an older package is installed, the new one replaces it in one step (a
+# on Windows 8.1 the package is refused by its launch condition; on Windows
+# 10 an older package is installed, the new one replaces it in one step (a
 # file only the older one had goes, one installed-programs entry remains),
-# the program starts from Program Files, the older package is then refused,
-# and uninstalling leaves nothing.
+# per machine, the program starts from Program Files, the older package is
+# then refused as a downgrade, and uninstalling leaves the prefix's files
+# and registry as they were before.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <package.msi>" >&2; exit 2; }
 root=$(dirname "$(realpath "$0")")/../..
@@ -48,6 +50,36 @@ msiexec() {
     return "$status"
 }
 
+# Installs package $1 with a full log, expecting the refusal; the log is
+# then in $log_text. Wine's msiexec logs no launch condition's message: a
+# refusal by launch condition is a log that ends at LaunchConditions, with
+# no file costed or installed.
+log=$(unix_path 'C:\quintaro-msi.log')
+refused_by_launch_condition() {
+    local status=0
+    rm -f "$log"
+    msiexec /i "$1" /qn /l*v 'C:\quintaro-msi.log' || status=$?
+    [ "$status" -eq "$REFUSED" ] || fail "msiexec /i of $(basename "$1") ended with $status, not $REFUSED (1603, refused)"
+    log_text=$(tr -d '\r' <"$log")
+    rm "$log"
+    grep -q 'Action start .*: LaunchConditions\.' <<<"$log_text" || fail "the log shows no launch conditions"
+    ! grep -q 'Action start .*: \(CostFinalize\|InstallFiles\)\.' <<<"$log_text" ||
+        fail "the install went on past the launch conditions"
+}
+
+# The Windows version that the prefix reports (winecfg's names), in force
+# for the next program at once.
+windows_version() { wine winecfg -v "$1" >/dev/null 2>&1 || fail "winecfg -v $1 failed"; }
+
+# The package is registered per machine (ALLUSERS=1): Wine's msiexec puts
+# the Start-menu entry among the user's programs either way, but registers a
+# per-user install under the user's key.
+installed_per_machine() {
+    reg_query 'HKLM\Software\Classes\Installer\Products' /s || fail "no product registered per machine"
+    grep -q 'ProductName *REG_SZ *Quintaro$' <<<"$reg_listing" || fail "Quintaro is not registered per machine"
+    ! reg_query 'HKCU\Software\Microsoft\Installer\Products' || fail "Quintaro is registered per user: $reg_listing"
+}
+
 # Reads the installed-programs entries named Quintaro into $entries, as
 # "key|value name|data" lines; none where the Uninstall key is missing.
 read_entries() {
@@ -80,6 +112,23 @@ properties=$(msiinfo export "$msi" Property)
 icons=$(msiinfo export "$msi" Icon)
 grep -q $'^ARPPRODUCTICON\tquintaro.ico' <<<"$properties" || fail "the package names no icon for its entry"
 grep -q '^quintaro.ico' <<<"$icons" || fail "the package holds no icon"
+grep -q $'^ALLUSERS\t1' <<<"$properties" || fail "the package is not per machine (ALLUSERS)"
+# The program's folder is locked to the administrators (Wine keeps no
+# Windows permissions, so this is read from the tables): SYSTEM and the
+# administrators full control, users read and run, nothing inherited.
+locks=$(msiinfo export "$msi" MsiLockPermissionsEx | tr -d '\r')
+folders=$(msiinfo export "$msi" CreateFolder | tr -d '\r')
+grep -q $'^InstallFolder\tINSTALLDIR\tCreateFolder\tD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)\t*$' <<<"$locks" ||
+    fail "the install folder's permissions are not locked: $locks"
+grep -q $'^INSTALLDIR\tInstallFolder$' <<<"$folders" || fail "the install folder has no CreateFolder entry for its permissions"
+
+echo "== Windows 8.1: refused"
+windows_version win81
+refused_by_launch_condition "$msi"
+grep -q 'WINDOWSBUILDNUMBER = 9600$' <<<"$log_text" || fail "the package did not read Windows 8.1's build number"
+[ ! -e "$installed" ] || fail "the refused package installed files"
+windows_version win10
+before=$(prefix_snapshot)
 
 echo "== older package"
 msiexec /i "$scratch/old.msi" /qn || fail "msiexec /i of the older package ended with $?"
@@ -88,6 +137,7 @@ expect_installed 0.9.0 "$old_stage"
 echo "== this package over it"
 msiexec /i "$msi" /qn || fail "msiexec /i ended with $?"
 expect_installed "$version" "$stage"
+installed_per_machine
 
 echo "== the program starts from Program Files"
 wine "$installed/quintaro.exe" >/dev/null 2>&1 &
@@ -97,11 +147,10 @@ close_program "$program" || fail "Quintaro ended with exit code $?"
 wineserver --wait
 
 echo "== the older package is refused"
-# With the package's downgrade error, not merely any failure: msiexec not
-# starting at all is no refusal.
-status=0
-msiexec /i "$scratch/old.msi" /qn || status=$?
-[ "$status" -eq "$REFUSED" ] || fail "msiexec /i of the older package ended with $status, not $REFUSED (1603, refused)"
+# As a downgrade, not merely any failure: msiexec not starting at all is no
+# refusal, nor is another launch condition.
+refused_by_launch_condition "$scratch/old.msi"
+grep -q '^Property(S): WIX_DOWNGRADE_DETECTED = {' <<<"$log_text" || fail "the log shows no newer version found"
 expect_installed "$version" "$stage"
 
 echo "== uninstall"
@@ -111,5 +160,6 @@ msiexec /x "$msi" /qn || fail "msiexec /x ended with $?"
 read_entries
 [ "$(entry_count)" -eq 0 ] || fail "the uninstall left an installed-programs entry: $entries"
 ! reg_query 'HKLM\Software\Quintaro' || fail "the uninstall left HKLM\Software\Quintaro"
+diff <(echo "$before") <(prefix_snapshot) || fail "the uninstall left the prefix otherwise than it was"
 
 echo "MSI passed under Wine"

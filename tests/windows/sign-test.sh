@@ -4,9 +4,11 @@
 # (scripts/windows-test.sh, under Xvfb, once the packages are made):
 #   tests/windows/sign-test.sh <stage folder> <version> <unsigned packages folder>
 # The packages made with the certificate carry signatures that
-# osslsigncode verifies against that authority: quintaro.exe inside the
-# zip, the installer, the uninstaller it installs (under Wine) and the MSI.
-# A signed file changed afterwards fails. The password shows neither in the
+# osslsigncode verifies against that authority: every program and DLL inside
+# the zip, the MSI and the install the installer makes (under Wine, with its
+# uninstaller), the installer and the MSI themselves. A signed file changed
+# afterwards fails. A certificate without a time-stamp server is refused
+# unless that is asked for (none is reachable here, so the rest signs so). The password shows neither in the
 # output nor among the arguments of any program started. The packages built
 # without a certificate carry no signature. Everything, the scripts included,
 # runs from a folder with blanks in its name.
@@ -55,6 +57,16 @@ password="segredo de teste $RANDOM$RANDOM"
 # The environment is not in the trace: the password may travel there.
 traced() { strace -f --seccomp-bpf -qq -e trace=execve -s 65536 -o "$scratch/commands-$1.txt" "${@:2}"; }
 
+echo "== no time-stamp server: refused unless asked for"
+cp "$stage/quintaro.exe" "$scratch/no-timestamp.exe"
+status=0
+QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD_FILE=$scratch/password.txt \
+    "$tree/packaging/windows/sign.sh" "$scratch/no-timestamp.exe" 2>"$scratch/refused.txt" || status=$?
+[ "$status" -ne 0 ] || fail "a certificate without a time-stamp server was taken"
+grep -q QUINTARO_SIGN_NO_TIMESTAMP "$scratch/refused.txt" || fail "the refusal does not say how to sign without a time stamp"
+cmp -s "$stage/quintaro.exe" "$scratch/no-timestamp.exe" || fail "the refused signing changed the file"
+export QUINTARO_SIGN_NO_TIMESTAMP=1
+
 echo "== packages signed, the password from the environment"
 cp -r "$stage" "$scratch/$name"
 QUINTARO_SIGN_PKCS12=$scratch/signer.p12 QUINTARO_SIGN_PASSWORD=$password \
@@ -74,9 +86,23 @@ done
 ! grep -qF -f "$scratch/password.txt" "$scratch/commands-packages.txt" "$scratch/commands-file.txt" ||
     fail "the password was on a command line"
 
+# Every program and DLL under folder $1 is signed, and there is one of each
+# kind that ships ($2 more where the folder holds an uninstaller).
+expect_all_signed() {
+    local binary count=0
+    while IFS= read -r -d '' binary; do
+        expect_signed "$binary"
+        count=$((count + 1))
+    done < <(find "$1" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+    [ "$count" -eq $((shipped + $2)) ] || fail "$count programs and DLLs in $1, not $((shipped + $2))"
+}
+shipped=$(find "$stage" -type f \( -iname '*.exe' -o -iname '*.dll' \) | wc -l)
+
 echo "== the signatures"
 unzip -q "$scratch/out/$name.zip" -d "$scratch/unzipped"
-expect_signed "$scratch/unzipped/$name/quintaro.exe"
+expect_all_signed "$scratch/unzipped/$name" 0
+msiextract -C "$scratch/from-msi" "$scratch/out/$name.msi" >/dev/null
+expect_all_signed "$scratch/from-msi" 0
 expect_signed "$scratch/from-file.exe"
 expect_signed "$scratch/out/$name-setup.exe"
 expect_signed "$scratch/out/$name.msi"
@@ -85,8 +111,7 @@ fresh_prefix "$scratch/prefix"
 wine "$scratch/out/$name-setup.exe" /S >/dev/null 2>&1 || fail "the signed installer failed"
 local_appdata=$(win_env LOCALAPPDATA)
 installed=$(unix_path "$local_appdata\\Programs\\Quintaro")
-expect_signed "$installed/desinstalar.exe"
-expect_signed "$installed/quintaro.exe"
+expect_all_signed "$installed" 1
 
 echo "== a signed file changed afterwards"
 cp "$scratch/out/$name-setup.exe" "$scratch/changed.exe"

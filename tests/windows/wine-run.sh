@@ -9,8 +9,14 @@
 # once more, and its program's name added to the file $QUINTARO_WINE_RETRIES
 # names, where set. A run that started stands, passed or failed: a fault of
 # the program that shows one time in two still fails.
+# Wine keeps the Unix environment's QT_* variables from Windows programs
+# (they are meant for Qt programs on the Unix side) and hands WINEQT_* on as
+# QT_*: every QT_* set here (QT_SCALE_FACTOR by ctest) is passed on so.
 set -uo pipefail
 export QT_FORCE_STDERR_LOGGING=1
+while IFS= read -r variable; do
+    export "WINE$variable=${!variable}"
+done < <(compgen -e | grep '^QT_')
 program=$(basename "$1")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
