@@ -72,11 +72,11 @@ function setClosingLines(page, lines) {
 // Each message shows where the eye is: under what it answers (`near`; by
 // default the field or buttons with the focus, or the shown page's end), in
 // view.
-function say(text, near = document.activeElement?.closest('.field, .buttons') ?? shownPage().lastElementChild) {
+function say(text, near = document.activeElement?.closest('.field, .buttons') ?? shownPage().lastElementChild, { scroll = true } = {}) {
     if (near.nextElementSibling !== statusLine)
         near.after(statusLine);
     status.textContent = text;
-    if (text !== '')
+    if (text !== '' && scroll)
         statusLine.scrollIntoView({ block: 'nearest' });
 }
 
@@ -397,7 +397,8 @@ for (const page of servicePages) {
         const empty = compose(page);
         names.remember(fieldInput(page, 'Tecnico').value);
         changed();
-        say(emptyNamed(empty), page.querySelector('.result .share'));
+        // The result, the status with it, is then brought into view whole.
+        say(emptyNamed(empty), page.querySelector('.result .share'), { scroll: false });
         showResult(page);
     });
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {

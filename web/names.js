@@ -47,6 +47,12 @@ export function offerNames(inputs) {
         const list = document.getElementById(`${input.id}-names`);
         const typed = fold(input.value);
         const offered = input.disabled ? [] : names.filter(name => fold(name).startsWith(typed) && fold(name) !== typed);
+        // The page is not laid out again for a list that stays the same
+        // (a Baixa's, most often).
+        const key = JSON.stringify(offered);
+        if (list.dataset.offered === key)
+            return;
+        list.dataset.offered = key;
         list.replaceChildren(...offered.map(name => {
             const pick = document.createElement('button');
             pick.type = 'button';
