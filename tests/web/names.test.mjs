@@ -4,79 +4,69 @@
 // reload and Limpar, in a key of their own kept as long as the draft. In
 // Chromium alone: the page's own lists and storage, the same in every engine.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch, newContext, openApp, pageErrors, site, startServer, waitReady } from './harness.mjs';
+import { pageErrors, waitReady } from './harness.mjs';
+import { phoneApp } from './phone-app.mjs';
 
-let browser, server, page;
+const app = phoneApp();
 
-before(async () => {
-    browser = await launch();
-    server = await startServer(site);
-    page = await openApp(await newContext(browser, { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true }), server.origin);
-}, { timeout: 60_000 });
-
-after(async () => {
-    await browser?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
-
-const offered = id => page.locator(`#${id}-names .name`).allTextContents();
+const offered = id => app.page.locator(`#${id}-names .name`).allTextContents();
 
 async function baixaWith(tab, n, name) {
-    await page.click(`#tab-${tab}`);
-    await page.fill(`#edtTecnico${n}`, name);
-    await page.click(`#btnBaixa${n}`);
+    await app.page.click(`#tab-${tab}`);
+    await app.page.fill(`#edtTecnico${n}`, name);
+    await app.page.click(`#btnBaixa${n}`);
 }
 
 test('Chromium: a name that went into a text is offered on every tab, the latest first, five at most, and a tap puts it in', { timeout: 30_000 }, async () => {
     assert.deepEqual(await offered('edtTecnico'), []);
-    assert.equal(await page.locator('#edtTecnico-names').isVisible(), false);
+    assert.equal(await app.page.locator('#edtTecnico-names').isVisible(), false);
     for (const name of ['Ana Souza', 'Rui', 'Bia', 'Caio', 'Duda', 'Rui', 'Eva'])
         await baixaWith('pgFTTH', '', name);
     // Typed text is only ever a draft: not offered until a Baixa.
-    await page.fill('#edtTecnico', 'Zé');
-    await page.click('#tab-pgPAC');
-    await page.fill('#edtTecnico2', '');
+    await app.page.fill('#edtTecnico', 'Zé');
+    await app.page.click('#tab-pgPAC');
+    await app.page.fill('#edtTecnico2', '');
     assert.deepEqual(await offered('edtTecnico2'), ['Eva', 'Rui', 'Duda', 'Caio', 'Bia']);
     // What is typed narrows the list; the name the field holds is not offered.
-    await page.fill('#edtTecnico2', 'r');
+    await app.page.fill('#edtTecnico2', 'r');
     assert.deepEqual(await offered('edtTecnico2'), ['Rui']);
-    await page.click('#edtTecnico2-names .name');
-    assert.equal(await page.inputValue('#edtTecnico2'), 'Rui');
-    assert.equal(await page.locator('#edtTecnico2-names').isVisible(), false);
-    await page.click('#btnBaixa2');
-    assert.equal((await page.inputValue('#memBaixa2')).split('\n')[1], 'Responsável: Rui');
-    assert.deepEqual(await pageErrors(page), []);
+    await app.page.click('#edtTecnico2-names .name');
+    assert.equal(await app.page.inputValue('#edtTecnico2'), 'Rui');
+    assert.equal(await app.page.locator('#edtTecnico2-names').isVisible(), false);
+    await app.page.click('#btnBaixa2');
+    assert.equal((await app.page.inputValue('#memBaixa2')).split('\n')[1], 'Responsável: Rui');
+    assert.deepEqual(await pageErrors(app.page), []);
 });
 
 test('Chromium: × forgets a name; the names outlive a reload and Limpar, in a key of their own', { timeout: 30_000 }, async () => {
-    await page.click('#tab-pgRADIO');
-    await page.fill('#edtTecnico3', '');
+    await app.page.click('#tab-pgRADIO');
+    await app.page.fill('#edtTecnico3', '');
     assert.deepEqual(await offered('edtTecnico3'), ['Rui', 'Eva', 'Duda', 'Caio', 'Bia']);
-    await page.click('#edtTecnico3-names [aria-label="Esquecer Duda"]');
+    await app.page.click('#edtTecnico3-names [aria-label="Esquecer Duda"]');
     assert.deepEqual(await offered('edtTecnico3'), ['Rui', 'Eva', 'Caio', 'Bia']);
-    await page.click('#edtLimparCampos3');
-    await page.click('#dlgLimpar button[value="sim"]');
-    await page.reload();
-    await waitReady(page);
+    await app.page.click('#edtLimparCampos3');
+    await app.page.click('#dlgLimpar button[value="sim"]');
+    await app.page.reload();
+    await waitReady(app.page);
     assert.deepEqual(await offered('edtTecnico3'), ['Rui', 'Eva', 'Caio', 'Bia']);
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quintaro names /')));
+    const stored = await app.page.evaluate(() => JSON.parse(localStorage.getItem('quintaro names /')));
     assert.deepEqual(stored.names, ['Rui', 'Eva', 'Caio', 'Bia']);
     assert.ok(Math.abs(stored.changedAt - Date.now()) < 60_000);
-    assert.deepEqual(await pageErrors(page), []);
+    assert.deepEqual(await pageErrors(app.page), []);
 });
 
 test('Chromium: names older than the draft is kept are gone at the next start', { timeout: 30_000 }, async () => {
-    await page.evaluate(() => {
+    await app.page.evaluate(() => {
         const record = JSON.parse(localStorage.getItem('quintaro names /'));
         record.changedAt -= 13 * 60 * 60 * 1000;
         localStorage.setItem('quintaro names /', JSON.stringify(record));
     });
-    await page.reload();
-    await waitReady(page);
-    await page.click('#tab-pgRADIO');
+    await app.page.reload();
+    await waitReady(app.page);
+    await app.page.click('#tab-pgRADIO');
     assert.deepEqual(await offered('edtTecnico3'), []);
-    assert.equal(await page.evaluate(() => localStorage.getItem('quintaro names /')), null);
-    assert.deepEqual(await pageErrors(page), []);
+    assert.equal(await app.page.evaluate(() => localStorage.getItem('quintaro names /')), null);
+    assert.deepEqual(await pageErrors(app.page), []);
 });

@@ -3,42 +3,32 @@
 // through any kinds tapped since; anything else changed ends the offer. In
 // Chromium alone: the page's own script, no engine's path of its own.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch, newContext, openApp, pageErrors, site, startServer } from './harness.mjs';
+import { pageErrors } from './harness.mjs';
+import { phoneApp } from './phone-app.mjs';
 
-let browser, server, page;
-
-before(async () => {
-    browser = await launch();
-    server = await startServer(site);
-    page = await openApp(await newContext(browser, { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true }), server.origin);
-}, { timeout: 60_000 });
-
-after(async () => {
-    await browser?.close();
-    await server?.stop();
-}, { timeout: 60_000 });
+const app = phoneApp();
 
 const PAGES = { PAC: { id: 'pgPAC', n: '2' }, RÁDIO: { id: 'pgRADIO', n: '3' } };
 const kind = (tab, name) => `label:has(> #rdb${name}${PAGES[tab].n})`;
 
 // Every field of the page filled with a text of its own; gives them.
 async function fillAll(tab) {
-    await page.click(`#tab-${PAGES[tab].id}`);
-    await page.click(kind(tab, 'InstMud'));
-    const ids = await page.locator(`#${PAGES[tab].id} [data-field]`).evaluateAll(inputs => inputs.map(input => input.id));
+    await app.page.click(`#tab-${PAGES[tab].id}`);
+    await app.page.click(kind(tab, 'InstMud'));
+    const ids = await app.page.locator(`#${PAGES[tab].id} [data-field]`).evaluateAll(inputs => inputs.map(input => input.id));
     const texts = {};
     for (const id of ids) {
         texts[id] = `texto de ${id}`;
-        await page.fill(`#${id}`, texts[id]);
+        await app.page.fill(`#${id}`, texts[id]);
     }
     return texts;
 }
 
-const textsOf = tab => page.locator(`#${PAGES[tab].id} [data-field]`).evaluateAll(inputs => Object.fromEntries(inputs.map(input => [input.id, input.value])));
-const checked = tab => page.locator(`#${PAGES[tab].id} input[type="radio"]:checked`).evaluate(radio => radio.id);
-const undoShown = () => page.locator('#btnDesfazer').isVisible();
+const textsOf = tab => app.page.locator(`#${PAGES[tab].id} [data-field]`).evaluateAll(inputs => Object.fromEntries(inputs.map(input => [input.id, input.value])));
+const checked = tab => app.page.locator(`#${PAGES[tab].id} input[type="radio"]:checked`).evaluate(radio => radio.id);
+const undoShown = () => app.page.locator('#btnDesfazer').isVisible();
 
 // The kinds tapped after every field is filled, and what the status names.
 const CASES = [
@@ -55,34 +45,34 @@ for (const c of CASES) {
     test(`Chromium: ${c.tab}, every field filled, ${c.kinds.join(' then ')}: Desfazer brings back Instalação/Mudança and every text`, { timeout: 30_000 }, async () => {
         const texts = await fillAll(c.tab);
         for (const each of c.kinds)
-            await page.click(kind(c.tab, each));
+            await app.page.click(kind(c.tab, each));
         assert.notDeepEqual(await textsOf(c.tab), texts);
-        assert.equal(await page.textContent('#status'), `Esvaziados: ${c.emptied}.`);
+        assert.equal(await app.page.textContent('#status'), `Esvaziados: ${c.emptied}.`);
         assert.equal(await undoShown(), true);
         // The offer stands under the kinds, where the tap was.
-        assert.equal(await page.locator('#statusLine').evaluate(line => line.previousElementSibling.classList.contains('kinds')), true);
-        await page.click('#btnDesfazer');
+        assert.equal(await app.page.locator('#statusLine').evaluate(line => line.previousElementSibling.classList.contains('kinds')), true);
+        await app.page.click('#btnDesfazer');
         assert.deepEqual(await textsOf(c.tab), texts);
         assert.equal(await checked(c.tab), `rdbInstMud${PAGES[c.tab].n}`);
-        assert.equal(await page.locator(`#${PAGES[c.tab].id} [data-field]:disabled`).count(), 0);
+        assert.equal(await app.page.locator(`#${PAGES[c.tab].id} [data-field]:disabled`).count(), 0);
         assert.equal(await undoShown(), false);
         // What was brought back is kept, as typing would keep it.
-        await page.reload();
-        await page.waitForFunction(() => 'ready' in document.documentElement.dataset);
+        await app.page.reload();
+        await app.page.waitForFunction(() => 'ready' in document.documentElement.dataset);
         assert.deepEqual(await textsOf(c.tab), texts);
-        assert.deepEqual(await pageErrors(page), []);
+        assert.deepEqual(await pageErrors(app.page), []);
     });
 }
 
 test('Chromium: Desfazer is offered only while nothing else changed, and not when a kind empties nothing', { timeout: 30_000 }, async () => {
     await fillAll('PAC');
-    await page.click(kind('PAC', 'Canc'));
+    await app.page.click(kind('PAC', 'Canc'));
     assert.equal(await undoShown(), true);
-    await page.fill('#edtTecnico2', 'outro');
+    await app.page.fill('#edtTecnico2', 'outro');
     assert.equal(await undoShown(), false);
-    assert.equal(await page.textContent('#status'), '');
+    assert.equal(await app.page.textContent('#status'), '');
     // Those fields are empty now: Manutenção and back empty nothing more.
-    await page.click(kind('PAC', 'InstMud'));
+    await app.page.click(kind('PAC', 'InstMud'));
     assert.equal(await undoShown(), false);
-    assert.deepEqual(await pageErrors(page), []);
+    assert.deepEqual(await pageErrors(app.page), []);
 });
