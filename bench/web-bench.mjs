@@ -95,15 +95,18 @@ async function baixaTimes(page, obs) {
                 longest = Math.max(longest, entry.duration);
         });
         observer.observe({ type: 'longtask' });
-        const start = performance.now();
-        button.click();
-        void box.scrollHeight;
-        const laidOut = performance.now() - start;
-        await new Promise(resolve => requestAnimationFrame(() => {
+        // The frame is asked for before the click: the task timed is the
+        // first after that frame, ahead of any the page leaves for later.
+        const drawn = new Promise(resolve => requestAnimationFrame(() => {
             const channel = new MessageChannel();
             channel.port1.onmessage = resolve;
             channel.port2.postMessage(null);
         }));
+        const start = performance.now();
+        button.click();
+        void box.scrollHeight;
+        const laidOut = performance.now() - start;
+        await drawn;
         const frame = performance.now() - start;
         await new Promise(resolve => setTimeout(resolve, 100));
         observer.disconnect();

@@ -5,6 +5,7 @@
 // logic's; this script reads the controls, asks, and writes the answer back.
 // The pages' fields, kinds and fixed texts are the logic's too, stamped into
 // the page (web/tools/service-pages.mjs).
+import { afterPaint } from './after-paint.js';
 import { codeTarget } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
 import { followEnterKeys, moveOnEnter } from './enter-key.js';
@@ -13,6 +14,7 @@ import { moveIfIdle, startOffline } from './offline.js';
 import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
+import { showHidden, showText } from './shown-text.js';
 import { expireState, restoreState, saveState, storageBlocked } from './state.js';
 
 const logic = await loadLogic().catch(error => {
@@ -47,7 +49,9 @@ let pageToClear = null;
 
 const tabOf = page => page.dataset.tab;
 const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
-const fieldInput = (page, field) => page.querySelector(`[data-field="${field}"]`);
+// Each page's fields by name: they are read at every change.
+const fieldInputs = new Map(servicePages.map(page => [page, new Map([...page.querySelectorAll('[data-field]')].map(input => [input.dataset.field, input]))]));
+const fieldInput = (page, field) => fieldInputs.get(page).get(field);
 const closingBox = page => page.querySelector('.closing');
 const shownPage = () => pages.find(page => !page.hidden);
 const position = positionOfPages(logic, servicePages, fieldInput);
@@ -75,7 +79,7 @@ function setClosingLines(page, lines) {
 function say(text, near = document.activeElement?.closest('.field, .buttons') ?? shownPage().lastElementChild, { scroll = true } = {}) {
     if (near.nextElementSibling !== statusLine)
         near.after(statusLine);
-    status.textContent = text;
+    showText(status, text);
     if (text !== '' && scroll)
         statusLine.scrollIntoView({ block: 'nearest' });
 }
@@ -133,16 +137,27 @@ function applyKind(page) {
     for (const button of page.querySelectorAll('[data-action="ler"]'))
         button.disabled = scannedInput(button).disabled;
     followEnterKeys(page);
+    foldUnused(page);
     nameUnused(page);
     return emptied;
+}
+
+// The fields the kind leaves out are folded away: a field that is out, and
+// a group or a pair all of whose fields are. Marked here rather than matched
+// in the style sheet, which would have the browser check the page's groups
+// again at every change of their text.
+function foldUnused(page) {
+    for (const field of page.querySelectorAll('.field'))
+        field.classList.toggle('folded', field.querySelector('[data-field]:disabled') !== null);
+    for (const group of page.querySelectorAll('fieldset, .row'))
+        group.classList.toggle('folded', group.querySelector('[data-field]:enabled') === null);
 }
 
 // A field's caption, as its label shows it, without the colon.
 const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
 
-// The fields the kind leaves out are folded away (app.css), and one line
-// under the kinds names them: a group all of whose fields are out, by its
-// caption.
+// One line under the kinds names the fields folded away: a group all of
+// whose fields are out, by its caption.
 function nameUnused(page) {
     const names = [];
     for (const input of page.querySelectorAll('[data-field]:disabled')) {
@@ -153,7 +168,7 @@ function nameUnused(page) {
             names.push(name);
     }
     const caption = page.querySelector('input[type="radio"]:checked').parentElement.textContent;
-    page.querySelector('.unused').textContent = names.length > 0 ? `Não usados em ${caption}: ${names.join(', ')}.` : '';
+    showText(page.querySelector('.unused'), names.length > 0 ? `Não usados em ${caption}: ${names.join(', ')}.` : '');
 }
 
 // A kind tapped by mistake empties fields: until anything else changes, the
@@ -176,7 +191,7 @@ function kindChanged(page, kindBefore) {
     }
     const names = [...undo.texts.keys()].map(field => captionOf(fieldInput(page, field)));
     say(`Esvaziados: ${names.join(', ')}.`, page.querySelector('.kinds'));
-    undoButton.hidden = false;
+    showHidden(undoButton, false);
 }
 
 function undoKind() {
@@ -207,16 +222,16 @@ function followFieldNote(input) {
     } catch (error) {
         if (!(error instanceof TextTooLongError))
             throw error;
-        note.textContent = '';
+        showText(note, '');
         say('Texto longo demais.', input.closest('.field'));
         return;
     }
     if (repeated === null) {
-        note.textContent = '';
+        showText(note, '');
         return;
     }
     const texts = [repeated.before, repeated.after].filter(text => text !== '').map(text => `"${text}"`);
-    note.textContent = `O texto já traz ${texts.join(' e ')}: a linha fica "${repeated.line}"`;
+    showText(note, `O texto já traz ${texts.join(' e ')}: a linha fica "${repeated.line}"`);
 }
 
 function followFieldNotes(page) {
@@ -237,7 +252,7 @@ function composed(page) {
 function compose(page) {
     const { lines, writtenEmpty } = composed(page);
     setClosingLines(page, lines);
-    staleNote(page).textContent = '';
+    showText(staleNote(page), '');
     return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
 }
 
@@ -263,7 +278,7 @@ function followClosing(page) {
             stale = true;
         }
     }
-    staleNote(page).textContent = stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '';
+    showText(staleNote(page), stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '');
 }
 
 // The page's text as it goes out: composed anew first when the fields have
@@ -282,7 +297,7 @@ function clearPage(page) {
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
     setClosingLines(page, []);
-    staleNote(page).textContent = '';
+    showText(staleNote(page), '');
 }
 
 // What the technician chose and typed, for the page's storage. Which fields
@@ -339,11 +354,22 @@ function restore(found) {
 const NOT_KEPT = 'Este navegador não deixa o Quintaro guardar o que foi digitado.';
 const CHANGE_NOT_KEPT = 'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.';
 
-function changed() {
+// Saves the page's state; gives what the status must say of it: nothing,
+// or that the browser refused it.
+const kept = () => (saveState(snapshot()) || storageBlocked ? '' : CHANGE_NOT_KEPT);
+
+// Any change ends the Desfazer offer.
+function endUndo() {
     undo = null;
-    undoButton.hidden = true;
-    status.textContent = saveState(snapshot()) || storageBlocked ? '' : CHANGE_NOT_KEPT;
+    showHidden(undoButton, true);
 }
+
+function saved() {
+    endUndo();
+    return kept();
+}
+
+const changed = () => showText(status, saved());
 
 // Shows a state put back from storage (null: none), and gives the page's
 // state as it then stands.
@@ -393,19 +419,28 @@ for (const [i, button] of tabButtons.entries()) {
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
         radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
+    const sendButtons = page.querySelector('.result .share');
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         const empty = compose(page);
-        names.remember(fieldInput(page, 'Tecnico').value);
-        changed();
+        endUndo();
         // The result, the status with it, is then brought into view whole.
-        say(emptyNamed(empty), page.querySelector('.result .share'), { scroll: false });
+        say(emptyNamed(empty), sendButtons, { scroll: false });
         showResult(page);
+        // The fields were saved as they were typed; the box's lines (which a
+        // draft put back without them shows as out of date) and the name
+        // wait until the text is on screen.
+        const name = fieldInput(page, 'Tecnico').value;
+        afterPaint(() => {
+            const refused = kept();
+            if (refused !== '')
+                say([refused, emptyNamed(empty)].filter(text => text !== '').join(' '), sendButtons, { scroll: false });
+            names.remember(name);
+        });
     });
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
         pageToClear = page;
         dialog.showModal();
     });
-    const sendButtons = page.querySelector('.result .share');
     page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
     page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
 }

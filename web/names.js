@@ -91,9 +91,12 @@ export function offerNames(inputs) {
         remember(name) {
             if (name.trim() === '')
                 return;
+            const before = names;
             names = [name, ...names.filter(each => each !== name)].slice(0, NAMES_KEPT);
             storeNames(names);
-            inputs.forEach(show);
+            // The same name again (most Baixas) offers what it did.
+            if (names.some((each, i) => each !== before[i]))
+                inputs.forEach(show);
         },
         // Follows what the fields hold after the page set them (a restore,
         // Limpar).

@@ -2,6 +2,7 @@
 // Latitude and Longitude as the logic says. It is there exactly when both
 // fields are: a kind that disables them ends any wait.
 import { moveIfIdle } from './offline.js';
+import { showText } from './shown-text.js';
 
 const PERMISSION_DENIED = 1;  // GeolocationPositionError's code
 // Above this the phone's own estimate is too rough to send unchecked.
@@ -99,7 +100,7 @@ export function positionOfPages(logic, pages, fieldInput) {
         const now = coordinateInputs(page).map(input => input.value);
         const ours = written.get(page);
         if (!waits.has(page) && !(ours && ours[0] === now[0] && ours[1] === now[1]))
-            gpsStatus(page).textContent = '';
+            showText(gpsStatus(page), '');
     }
 
     for (const page of pages) {

@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { engineName, engineAndSite, launchEngine } from './engines.mjs';
+import { engineName, engineAndSite, launchEngine, poll } from './engines.mjs';
 import { site, startServer } from './harness.mjs';
 import { fillPage, pageState } from './page-state.mjs';
 import { hideAndShow } from './versions.mjs';
@@ -44,6 +44,14 @@ async function useEveryPage(tab) {
 // The key of the app served from the server's root folder.
 const KEY = 'quintaro /';
 const storedRecord = tab => tab.evaluate(key => JSON.parse(localStorage.getItem(key)), KEY);
+
+// A Baixa's lines are written once its text is on screen: until the FTTH
+// page's are kept as the box shows them.
+async function baixaKept(tab) {
+    const lines = (await tab.value('#memBaixa')).split('\n');
+    await poll(async () => JSON.stringify((await storedRecord(tab))?.parts?.pgFTTH?.value?.lines) === JSON.stringify(lines),
+        { what: "the Baixa's lines kept" });
+}
 
 const kept = tab => tab.evaluate(async () => ({
     local: Object.keys(localStorage),
@@ -310,11 +318,34 @@ test(`${engineName}: when the storage refuses a change, the page says so, and a 
     });
     await tab.type('#edtTecnico', 'segundo');
     await tab.click('label:has(> #rdbManu)');
-    assert.equal(await tab.evaluate(() => document.getElementById('status').textContent),
-        'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.');
+    const status = () => tab.evaluate(() => document.getElementById('status').textContent);
+    assert.equal(await status(), 'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.');
+    // Baixa says it too, beside the fields it names as empty.
+    await tab.click('#btnBaixa');
+    await poll(async () => /^O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela\. Vazios: /.test(await status()),
+        { what: "Baixa's status saying that its text was not kept" });
     await tab.reload();
     assert.deepEqual(await pageState(tab), kept);
     assert.deepEqual(await pageState(await context.open(server.origin)), kept);
+    assert.deepEqual(await tab.errors(), []);
+    await context.close();
+});
+
+test(`${engineName}: a Baixa's text is kept once it is on screen, and when the page is left before the browser draws again`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const tab = await context.open(server.origin);
+    await tab.fill('#edtTecnico', 'Ana');
+    await tab.click('#btnBaixa');
+    await baixaKept(tab);
+    // A page that draws no frame more: the lines are written as it goes.
+    await tab.evaluate(() => { window.requestAnimationFrame = () => 0; });
+    await tab.fill('#edtPorta', '8');
+    await tab.click('#btnBaixa');
+    const lines = await tab.value('#memBaixa');
+    assert.match(lines, /\nPorta: 8\n/);
+    await tab.reload();
+    assert.equal(await tab.value('#memBaixa'), lines);
+    assert.equal(await tab.evaluate(() => document.getElementById('memBaixa-note').textContent), '');
     assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
@@ -483,6 +514,8 @@ test(`${engineName}: a new start takes the enabled fields from the kind's rules,
         await tab.fill('#edtTecnico', 'Depois');
         await tab.click('#btnBaixa');
         assert.equal((await tab.value('#memBaixa')).split('\n')[1], 'Responsável: Depois', c.name);
+        // Kept before the next case clears the storage behind the page.
+        await baixaKept(tab);
     }
     await context.close();
 });
