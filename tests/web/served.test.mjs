@@ -283,14 +283,19 @@ for (const kind of SERVERS) {
         });
 
         // Revalidating must cost a 304, compressed or not (Apache's
-        // compression changes the tag it then has to recognise).
-        test(`${title}: an unchanged file revalidates with 304, compressed or not`, { timeout: 30_000 }, async () => {
+        // compression changes the tag it then has to recognise), also for a
+        // file published a moment ago (Apache's tag is then weak, W/"…").
+        test(`${title}: an unchanged file revalidates with 304, compressed or not, just published or not`, { timeout: 30_000 }, async () => {
             for (const file of ['', 'sw.js', 'reader/zxing_reader.wasm', 'web-192.png'])
-                for (const encoding of [{ 'accept-encoding': 'gzip' }, {}]) {
+                for (const [encoding, published] of [[{ 'accept-encoding': 'gzip' }, false], [{}, false], [{ 'accept-encoding': 'gzip' }, true], [{}, true]]) {
+                    if (published) {
+                        const now = new Date();
+                        fs.utimesSync(path.join(www(), file || 'index.html'), now, now);
+                    }
                     const first = await request(server, `/quintaro/${file}`, encoding);
                     assert.ok(first.headers.etag, `${file} has no ETag`);
                     const again = await request(server, `/quintaro/${file}`, { ...encoding, 'if-none-match': first.headers.etag });
-                    assert.equal(again.status, 304, `${file || '/quintaro/'} ${JSON.stringify(encoding)}`);
+                    assert.equal(again.status, 304, `${file || '/quintaro/'} ${JSON.stringify(encoding)} ${first.headers.etag}`);
                 }
         });
 
