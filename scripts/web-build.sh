@@ -4,8 +4,9 @@
 #   build-web/quintaro-<version>-web.zip   the same folder, zipped
 # Every file in web/ itself and in web/reader/ (the code reader's) is served;
 # web/wasm/ builds the form logic for WebAssembly with CMake
-# (cmake/wasm32-wasi.cmake), and web/tools/stamp-site.mjs puts it, the style
-# sheet and the scripts into the page. The barcode decoder, zxing-wasm
+# (cmake/wasm32-wasi.cmake) and Binaryen's wasm-opt, and
+# web/tools/stamp-site.mjs puts it, the style sheet and the scripts into the
+# page. The barcode decoder, zxing-wasm
 # (pinned in package-lock.json, installed by npm ci), is served beside the
 # reader's worker from the app's reader/ folder, with its licence.
 # The zip is the same bytes from any clone of one commit: every file bears
@@ -16,7 +17,7 @@ root=$(realpath "$(dirname "$0")/..")
 . "$root/scripts/lib/common.sh"
 build=$root/build-web
 
-packages="cmake make clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 zip git"
+packages="cmake make clang-14 lld-14 llvm-14 binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 zip git"
 # Debian's npm conflicts with a Node.js installed otherwise: only where none is.
 command -v npm >/dev/null || packages+=" nodejs npm"
 EXTRA_PACKAGES="$packages ${EXTRA_PACKAGES:-}" "$root/scripts/setup.sh"

@@ -2,23 +2,26 @@
 // asked of it. Texts are JavaScript strings, which are UTF-16 like the
 // logic's, so code units cross unchanged, lone surrogates included.
 
-// The module travels inside the page, in base64, so that a first visit
-// needs no request of its own for it. It imports nothing: it reads no
-// clock, file or environment.
+// The module travels inside the page, in hexadecimal, so that a first visit
+// needs no request of its own for it: each byte two characters, which the
+// server's compression takes back to a tenth more than the module's own
+// compressed size (base64's four characters for three bytes leave a third
+// more). It imports nothing: it reads no clock, file or environment.
 export function loadLogic() {
-    const base64 = document.getElementById('quintaro-wasm').textContent.trim();
-    return instantiateLogic(bytesOfBase64(base64));
+    const hex = document.getElementById('quintaro-wasm').textContent.trim();
+    return instantiateLogic(bytesOfHex(hex));
 }
 
 // The browser's own decoder where it has one; elsewhere a plain loop, which
-// a slow phone runs several times faster than a callback per character.
-function bytesOfBase64(base64) {
-    if (typeof Uint8Array.fromBase64 === 'function')
-        return Uint8Array.fromBase64(base64);
-    const text = atob(base64);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i)
-        bytes[i] = text.charCodeAt(i);
+// a slow phone runs several times faster than a callback per character. A
+// digit's value from its code: "0"-"9" are 0x30-0x39, "a"-"f" 0x61-0x66.
+const digitValue = code => (code & 15) + (code >> 6) * 9;
+function bytesOfHex(hex) {
+    if (typeof Uint8Array.fromHex === 'function')
+        return Uint8Array.fromHex(hex);
+    const bytes = new Uint8Array(hex.length >> 1);
+    for (let i = 0; i < bytes.length; ++i)
+        bytes[i] = (digitValue(hex.charCodeAt(2 * i)) << 4) | digitValue(hex.charCodeAt(2 * i + 1));
     return bytes;
 }
 

@@ -138,6 +138,32 @@ test('modules it takes run as one script, each after what it imports, under the 
         assert.equal(integrity, published(name), name);
 });
 
+// The sheet goes out without its comments and with each run of blanks one
+// blank, its strings as they are.
+const STYLES = [
+    { name: 'comments, an apostrophe in one, and blanks',
+      sheet: "/* The window's caption. */\nh1 {\n    margin: 0;   /* none */\n\tpadding: 0 4px;\n}\n",
+      published: 'h1 { margin: 0; padding: 0 4px; }' },
+    { name: 'strings with blanks and comment marks',
+      sheet: ".a::before { content: \"two  blanks /* not a comment */\"; }\n.b { font-family: 'DejaVu Sans',  sans-serif; }\n",
+      published: ".a::before { content: \"two  blanks /* not a comment */\"; } .b { font-family: 'DejaVu Sans', sans-serif; }" },
+];
+
+for (const c of STYLES) {
+    test(`the published style sheet: ${c.name}`, { timeout: 30_000 }, () => {
+        const run = stamp(`style-${STYLES.indexOf(c)}`, { 'app.js': 'globalThis.result = 1;\n', 'app.css': c.sheet });
+        assert.equal(run.status, 0, run.stderr);
+        const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
+        assert.equal(page.match(/<style>\n([^<]*)<\/style>/)?.[1], c.published);
+    });
+}
+
+test('the stamping stops at a comment that does not end', { timeout: 30_000 }, () => {
+    const run = stamp('style-unended', { 'app.js': 'globalThis.result = 1;\n', 'app.css': 'body { margin: 0; } /* open\n' });
+    assert.notEqual(run.status, 0);
+    assert.match(run.stderr, /app\.css: a comment or a string that does not end/);
+});
+
 test('the stamping stops when a file of the code reader is missing, naming it', { timeout: 30_000 }, () => {
     const run = stamp('no-reader', { 'app.js': 'globalThis.result = 1;\n', 'reader/zxing_reader.wasm': null });
     assert.notEqual(run.status, 0, run.stdout);

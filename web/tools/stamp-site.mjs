@@ -3,7 +3,7 @@
 // The service-order pages' markup is made from the logic's module
 // (service-pages.mjs). The page goes out as one file: its style sheet, its
 // modules (joined and minified) and the logic's WebAssembly module (in
-// base64) are put inside index.html, with the hashes of the inline style and
+// hexadecimal) are put inside index.html, with the hashes of the inline style and
 // script in its Content-Security-Policy,
 // so that a first visit needs one request before the page works instead of
 // two in a row. The version goes into the page, and the service worker gets
@@ -109,6 +109,39 @@ async function publishedScript(script) {
     return code;
 }
 
+// The style sheet as published: without its comments and with each run of
+// blanks one blank, which is all the same to CSS outside its strings (kept
+// as they are).
+function publishedStyle(sheet) {
+    let published = '';
+    const blank = () => { published += published.endsWith(' ') ? '' : ' '; };
+    // Where what starts at `i` ends, past its closing mark.
+    const endOf = (i, mark) => {
+        const at = sheet.indexOf(mark, i);
+        if (at < 0)
+            throw new Error(`app.css: a comment or a string that does not end, at ${i}`);
+        return at + mark.length;
+    };
+    for (let i = 0; i < sheet.length;) {
+        if (sheet.startsWith('/*', i)) {
+            i = endOf(i + 2, '*/');
+            blank();
+        } else if (sheet[i] === '"' || sheet[i] === "'") {
+            const end = endOf(i + 1, sheet[i]);
+            if (sheet.slice(i, end).includes('\\'))
+                throw new Error(`app.css: an escape in a string, at ${i}`);
+            published += sheet.slice(i, end);
+            i = end;
+        } else if (/\s/.test(sheet[i])) {
+            blank();
+            ++i;
+        } else {
+            published += sheet[i++];
+        }
+    }
+    return published.trim();
+}
+
 function forbidClosing(text, tag, file) {
     if (text.toLowerCase().includes(`</${tag}`))
         throw new Error(`${file}: holds "</${tag}", which would end the page's element`);
@@ -123,11 +156,11 @@ for (const name of READER.filter(name => !fs.existsSync(path.join(source, name))
     throw new Error(`the code reader's ${name} is not in ${source}`);
 
 // Each element's text exactly as its hash covers it.
-const style = `\n${forbidClosing(read('app.css'), 'style', 'app.css')}`;
+const style = `\n${forbidClosing(publishedStyle(read('app.css')), 'style', 'app.css')}`;
 const { script: modules, inlined } = oneScript('app.js');
 const script = `\n${forbidClosing(await publishedScript(modules), 'script', 'the modules')}`;
 const module = fs.readFileSync(path.join(source, 'quintaro.wasm'));
-const wasm = module.toString('base64');
+const wasm = module.toString('hex');
 const logic = await instantiateLogic(module);
 
 let page = read('index.html');
