@@ -364,12 +364,10 @@ function endUndo() {
     showHidden(undoButton, true);
 }
 
-function saved() {
+function changed() {
     endUndo();
-    return kept();
+    showText(status, kept());
 }
-
-const changed = () => showText(status, saved());
 
 // Shows a state put back from storage (null: none), and gives the page's
 // state as it then stands.
