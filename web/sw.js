@@ -12,6 +12,12 @@
 // or until the next start, and the caches of older ones go. The reader kept
 // before goes only once this version's reader is kept whole: until then it
 // serves, so that an update never costs the phone its code reader.
+//
+// The caches are the origin's, not this worker's: any page of the origin can
+// write into them. So every file is checked again as it is served, against
+// the hash this version lists; a copy that fails is dropped and fetched
+// anew. A reader counts only once its list of files, written after all of
+// them, is in its cache, and all of a reader's files come from one cache.
 const VERSION = 'development';
 const FILES = {};
 const READER_VERSION = 'development';
@@ -35,6 +41,20 @@ const address = file => (file === 'index.html' ? PAGE : file);
 // A host may add Vary (on Accept, on the user agent): what is kept answers
 // whatever the request's headers.
 const MATCH = { ignoreSearch: true, ignoreVary: true };
+// A reader's list of files with their hashes, written into its cache after
+// all of them: the cache counts once it is there.
+const READER_LIST = 'reader/kept-whole.json';
+// The reader's worker runs under the policy sent with its script, not the
+// page's: nothing but the app's own files, and WebAssembly. (Not the
+// reader's folder alone: Gecko then refuses the files this worker serves.)
+const READER_POLICY = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'";
+// What a navigation is answered with when the page kept is not this
+// version's and the network cannot bring it: never another page.
+const NOT_WHOLE = '<!DOCTYPE html><html lang="pt-BR"><head><meta charset="utf-8">'
+    + '<meta name="viewport" content="width=device-width, initial-scale=1"><title>Quintaro</title></head>'
+    + '<body><h1>Quintaro</h1><p id="not-whole">A cópia do Quintaro guardada neste aparelho não está inteira '
+    + 'e sem internet não pode ser baixada de novo. O que foi digitado continua guardado. '
+    + 'Conecte-se à internet e recarregue a página.</p></body></html>';
 
 // What is kept of a response: its body and type, as a response of its own.
 // A redirected response (a host sending the folder's address on to
@@ -48,6 +68,7 @@ function keepable(response, body) {
 }
 
 const base64 = bytes => btoa(Array.from(bytes, byte => String.fromCharCode(byte)).join(''));
+const digestOf = async body => `sha256-${base64(new Uint8Array(await crypto.subtle.digest('SHA-256', body)))}`;
 
 // A request whose answer, and each piece of its body, must come within
 // STALL_MS of the last: { response, body } with the whole body, or a
@@ -77,48 +98,96 @@ async function fetchWhole(request) {
     }
 }
 
-// A file of the app, as published: its hash checked here, since a check by
-// the browser would hold the body back until all of it came.
-async function fetchChecked(file, integrity) {
+// A file of the app, as the server has it now: { response, published },
+// whether it is the file published with this version. Its hash is checked
+// here, since a check by the browser would hold the body back until all of
+// it came.
+async function fetchFile(file, integrity) {
     const { response, body } = await fetchWhole(new Request(address(file), { cache: 'no-cache' }));
+    return { response: keepable(response, body), published: response.ok && await digestOf(body) === integrity };
+}
+
+async function fetchChecked(file, integrity) {
+    const { response, published } = await fetchFile(file, integrity);
     if (!response.ok)
         throw new Error(`${file}: ${response.status}`);
-    const digest = `sha256-${base64(new Uint8Array(await crypto.subtle.digest('SHA-256', body)))}`;
-    if (digest !== integrity)
+    if (!published)
         throw new Error(`${file}: not the file published`);
-    return keepable(response, body);
+    return response;
 }
 
 // Fetches every file of `files` and checks it, then keeps them all in
-// `cacheName`; nothing is kept unless every file came whole. A failure
-// says whether the server gave any file at all (`reachable`): a file that
-// fails its hash, even a 404's body, fails as a lost network does.
-async function keepAll(cacheName, files) {
+// `cacheName`, and last `list` (a key for the list of files) where given;
+// nothing is kept unless every file came whole and went in (the browser may
+// refuse one, its storage full). A failure says whether the server gave any
+// file at all (`reachable`): a file that fails its hash, even a 404's body,
+// fails as a lost network does.
+async function keepAll(cacheName, files, list) {
     const settled = await Promise.allSettled(Object.entries(files).map(async ([file, integrity]) =>
         [address(file), await fetchChecked(file, integrity)]));
     const failed = settled.filter(result => result.status === 'rejected');
     if (failed.length > 0)
         throw Object.assign(new Error(String(failed[0].reason)), { reachable: failed.length < settled.length });
+    // What a cut run left there goes first.
+    await caches.delete(cacheName);
+    try {
+        const cache = await caches.open(cacheName);
+        await Promise.all(settled.map(({ value: [key, response] }) => cache.put(key, response)));
+        if (list)
+            await cache.put(list, new Response(JSON.stringify(files), { headers: { 'Content-Type': 'application/json' } }));
+    } catch (error) {
+        await caches.delete(cacheName);
+        throw error;
+    }
+}
+
+// A cache's file, if it is kept there as published (`integrity`), read
+// whole and checked; a copy that is not is dropped. Asking makes no cache.
+async function keptChecked(cacheName, file, integrity) {
+    if (!await caches.has(cacheName))
+        return null;
     const cache = await caches.open(cacheName);
-    await Promise.all(settled.map(({ value: [key, response] }) => cache.put(key, response)));
+    const kept = await cache.match(address(file), MATCH);
+    if (!kept)
+        return null;
+    const body = await kept.arrayBuffer();
+    if (await digestOf(body) === integrity)
+        return new Response(body, { status: kept.status, statusText: kept.statusText, headers: kept.headers });
+    await cache.delete(address(file), MATCH);
+    return null;
 }
 
-// Whether this version's reader is kept whole. Asking does not make its
-// cache.
-async function readerKept() {
-    if (!await caches.has(READER_CACHE))
-        return false;
-    const cache = await caches.open(READER_CACHE);
-    const found = await Promise.all(Object.keys(READER_FILES).map(file => cache.match(file, MATCH)));
-    return found.every(Boolean);
+// The list of files a reader cache holds whole, or null while it does not
+// count (being written, cut, or not the reader's).
+async function readerList(name) {
+    if (!await caches.has(name))
+        return null;
+    const list = await (await caches.open(name)).match(READER_LIST, MATCH);
+    const files = await list?.json().catch(() => null);
+    return files && typeof files === 'object' && Object.values(files).every(value => typeof value === 'string') ? files : null;
 }
 
-// The reader caches of older versions; only ever kept whole.
-const olderReaders = async () => (await caches.keys()).filter(name => name.startsWith(READER_PREFIX) && name !== READER_CACHE);
+const readerCaches = async () => (await caches.keys()).filter(name => name.startsWith(READER_PREFIX));
 
-async function dropOlderReaders() {
-    for (const name of await olderReaders())
-        await caches.delete(name);
+// The reader caches that count, this version's first: { name, files },
+// each file with the hash to check it by (this version's own list for its
+// own reader, since the list is only a cache's).
+async function wholeReaders() {
+    const found = [];
+    for (const name of [READER_CACHE, ...(await readerCaches()).filter(each => each !== READER_CACHE)]) {
+        const files = await readerList(name);
+        if (files)
+            found.push({ name, files: name === READER_CACHE ? READER_FILES : files });
+    }
+    return found;
+}
+
+// Reader caches that do not count, or once this version's counts, every
+// other: none of them is ever served again.
+async function dropReaders({ older }) {
+    for (const name of await readerCaches())
+        if ((older && name !== READER_CACHE) || !await readerList(name))
+            await caches.delete(name);
 }
 
 // One download of the reader at a time, however many ask: { kept }, and
@@ -128,13 +197,14 @@ let readerDownload = null;
 function keepReader() {
     readerDownload ??= (async () => {
         try {
-            if (!await readerKept())
-                await keepAll(READER_CACHE, READER_FILES);
-            await dropOlderReaders();
+            if (!await readerList(READER_CACHE))
+                await keepAll(READER_CACHE, READER_FILES, READER_LIST);
+            await dropReaders({ older: true });
             return { kept: true };
         } catch (error) {
             // The reader kept before serves until this one is whole.
-            if ((await olderReaders()).length > 0)
+            await dropReaders({ older: false });
+            if ((await wholeReaders()).length > 0)
                 return { kept: true };
             return { kept: false, reachable: error.reachable === true };
         } finally {
@@ -150,12 +220,12 @@ self.addEventListener('install', event => {
 
 self.addEventListener('activate', event => {
     event.waitUntil((async () => {
-        const readerWhole = await readerKept();
+        const readerWhole = await readerList(READER_CACHE) !== null;
         for (const name of await caches.keys()) {
-            const reader = name.startsWith(READER_PREFIX);
-            if (name.startsWith(PREFIX) && name !== CACHE && name !== READER_CACHE && (!reader || readerWhole))
+            if (name.startsWith(PREFIX) && !name.startsWith(READER_PREFIX) && name !== CACHE)
                 await caches.delete(name);
         }
+        await dropReaders({ older: readerWhole });
         await self.clients.claim();
     })());
 });
@@ -192,16 +262,46 @@ self.addEventListener('message', event => {
         event.waitUntil(moveIfNoPageBusy());
 });
 
-// A file of the reader from this version's reader, or else from the one
-// kept before, or else kept now.
-async function keptReaderFile(request) {
-    const match = async name => (await caches.has(name) ? (await caches.open(name)).match(request, MATCH) : undefined);
-    for (const name of [READER_CACHE, ...await olderReaders()]) {
-        const kept = await match(name);
-        if (kept)
-            return kept;
+// A file of the reader from the first reader cache that counts, checked
+// against its list: one that fails makes its cache not whole, and it goes.
+// With none, this version's is kept now.
+async function keptReaderFile(file) {
+    let downloaded = false;
+    for (;;) {
+        const [reader] = await wholeReaders();
+        if (reader) {
+            if (!Object.hasOwn(reader.files, file))
+                return Response.error();
+            const kept = await keptChecked(reader.name, file, reader.files[file]);
+            if (kept) {
+                kept.headers.set('Content-Security-Policy', READER_POLICY);
+                return kept;
+            }
+            await caches.delete(reader.name);
+        } else if (downloaded || !(await keepReader()).kept) {
+            return Response.error();
+        } else {
+            downloaded = true;
+        }
     }
-    return (await keepReader()).kept ? match(READER_CACHE) : undefined;
+}
+
+// A file of the page kept as this version published it, or else fetched
+// anew (and kept again, where the browser's storage takes it, when it is
+// this version's), or else, without network, nothing.
+async function pageFile(file) {
+    const kept = await keptChecked(CACHE, file, FILES[file]);
+    if (kept)
+        return kept;
+    let fetched;
+    try {
+        fetched = await fetchFile(file, FILES[file]);
+    } catch {
+        return null;
+    }
+    if (fetched.published)
+        await (await caches.open(CACHE)).put(address(file), fetched.response.clone()).catch(() => {});
+    return fetched.response;
 }
 
 // What is not kept comes from the network, unless its answer stalls.
@@ -215,22 +315,33 @@ async function fetchWithin(request) {
     }
 }
 
-const readerFile = request => {
-    const file = new URL(request.url).pathname.slice(new URL(self.registration.scope).pathname.length);
-    return Object.hasOwn(READER_FILES, file) ? file : null;
-};
+// A request's file, by its path in the app's folder; null outside it.
+function fileOf(request) {
+    const url = new URL(request.url);
+    url.search = '';
+    url.hash = '';
+    const scope = self.registration.scope;
+    return url.href.startsWith(scope) ? url.href.slice(scope.length) || 'index.html' : null;
+}
 
-// Every file from this version's caches; a page opened in the app's folder
-// is its one page.
+// Every file of this version from its caches; a page opened in the app's
+// folder is its one page.
 self.addEventListener('fetch', event => {
     const request = event.request;
     if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin)
         return;
     event.respondWith((async () => {
-        if (request.mode === 'navigate')
-            return (await (await caches.open(CACHE)).match(PAGE, MATCH)) ?? fetch(request);
-        if (readerFile(request))
-            return (await keptReaderFile(request)) ?? fetchWithin(request);
-        return (await (await caches.open(CACHE)).match(request, MATCH)) ?? fetchWithin(request);
+        if (request.mode === 'navigate') {
+            return (await pageFile('index.html')) ?? new Response(NOT_WHOLE, {
+                status: 503,
+                headers: { 'Content-Type': 'text/html; charset=utf-8', 'Content-Security-Policy': "default-src 'none'" },
+            });
+        }
+        const file = fileOf(request);
+        if (Object.hasOwn(READER_FILES, file))
+            return keptReaderFile(file);
+        if (Object.hasOwn(FILES, file))
+            return (await pageFile(file)) ?? Response.error();
+        return fetchWithin(request);
     })());
 });

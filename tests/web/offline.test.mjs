@@ -157,12 +157,13 @@ test(`${engineName}: a host that adds Vary and sends the folder's address on to 
 });
 
 
-// Every file the caches hold, by name, with its SHA-256, and the caches.
+// Every file the caches hold, by name, with its SHA-256, and the caches;
+// not the list a reader's cache holds of its files.
 const keptFiles = tab => tab.evaluate(async () => {
     const files = {};
     for (const name of await caches.keys()) {
         const store = await caches.open(name);
-        for (const request of await store.keys()) {
+        for (const request of (await store.keys()).filter(each => !each.url.endsWith('/reader/kept-whole.json'))) {
             const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await (await store.match(request)).arrayBuffer()));
             // The page is kept under its folder's address.
             files[new URL(request.url).pathname.slice(1) || 'index.html'] = [...digest].map(b => b.toString(16).padStart(2, '0')).join('');

@@ -15,7 +15,8 @@ import { setTimeout as delay } from 'node:timers/promises';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { filesUnder, freePort, launch, newContext, pageErrors, root, site, waitControlled, waitReady } from './harness.mjs';
+import { filesUnder, freePort, launch, newContext, pageErrors, root, site, startServer as startTestServer, waitControlled, waitReady } from './harness.mjs';
+import { ALLOWED, askProbe, notARefusal, probeSite } from './reader-probe.mjs';
 import { hideAndShow, nextVersion } from './versions.mjs';
 
 const asRoot = process.getuid() === 0;
@@ -79,6 +80,8 @@ Include ${included}
 const FILES = fs.existsSync(site) ? filesUnder(site) : [];
 const COMPRESSED = /\.(html|js|webmanifest|wasm|txt)$/;
 const READER = ['reader/zxing_reader.wasm', 'reader/zxing-reader.js', 'reader/decoder-worker.js'];
+// What the reader's worker runs under, sent with every file of reader/.
+const READER_POLICY = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'";
 
 // A test CA, and a certificate it signs for localhost and 127.0.0.1; gives
 // the CA (for Node's requests) and the base64 SHA-256 of the server's public
@@ -248,7 +251,7 @@ for (const kind of SERVERS) {
             assert.deepEqual(folder.body, fs.readFileSync(path.join(site, 'index.html')));
         });
 
-        test(`${title}: every file of the site with its type, no-cache, frame-ancestors and no other policy`, { timeout: 30_000 }, async () => {
+        test(`${title}: every file of the site with its type, no-cache, and frame-ancestors or, in reader/, the reader's worker's policy`, { timeout: 30_000 }, async () => {
             const types = {
                 '.html': /^text\/html\b/,
                 '.js': /^(text|application)\/javascript\b/,
@@ -264,7 +267,7 @@ for (const kind of SERVERS) {
                 assert.deepEqual(answer.body, fs.readFileSync(path.join(site, name)), name);
                 assert.match(answer.headers['content-type'], types[path.extname(name)], name);
                 assert.equal(answer.headers['cache-control'], 'no-cache', name);
-                assert.equal(answer.headers['content-security-policy'], "frame-ancestors 'none'", name);
+                assert.equal(answer.headers['content-security-policy'], name.startsWith('reader/') ? READER_POLICY : "frame-ancestors 'none'", name);
                 assert.doesNotMatch(answer.headers['permissions-policy'] ?? '', /\b(camera|geolocation)=\(\)/, name);
             }
         });
@@ -316,6 +319,25 @@ for (const kind of SERVERS) {
             const { page } = await open(t);
             await readerKept(page, t.signal);
             assert.deepEqual(await pageErrors(page), []);
+        });
+
+        // A first visit's reader, before the service worker serves it: a
+        // probe in place of the decoder, the site's files put back after.
+        test(`${title}: the reader's worker, as the server sends it, fetches nothing from another host`, { timeout: 60_000 }, async t => {
+            const empty = path.join(server.scratch, 'empty');
+            fs.mkdirSync(empty, { recursive: true });
+            const elsewhere = await startTestServer(empty, { host: '127.0.0.2' });
+            t.after(() => elsewhere.stop());
+            fs.cpSync(probeSite(server.scratch, elsewhere.origin), www(), { recursive: true });
+            t.after(() => fs.cpSync(site, www(), { recursive: true }));
+            const context = await newContext(browser, { serviceWorkers: 'block' });
+            t.after(() => context.close());
+            const page = await context.newPage();
+            await page.goto(app());
+            await waitReady(page);
+            assert.deepEqual(await page.evaluate(askProbe), ALLOWED);
+            assert.deepEqual(elsewhere.requests, []);
+            assert.deepEqual((await pageErrors(page)).filter(notARefusal), []);
         });
 
         test(`${title}: a version published while the page is open is taken when it is shown again`, { timeout: 60_000 }, async t => {

@@ -27,7 +27,9 @@ const TYPES = {
 
 const COMPRESSED = new Set(['.html', '.js', '.webmanifest', '.wasm', '.txt']);
 
-export async function startServer(root, { compress = false } = {}) {
+// `host`: the loopback address it listens on, 127.0.0.1 unless another is
+// wanted (a second host, to see whether anything reaches it).
+export async function startServer(root, { compress = false, host = '127.0.0.1' } = {}) {
     const server = {
         root,
         requests: [],
@@ -89,7 +91,7 @@ export async function startServer(root, { compress = false } = {}) {
             response.writeHead(404).end();
         }
     });
-    await new Promise(resolve => server.http.listen(0, '127.0.0.1', resolve));
-    server.origin = `http://127.0.0.1:${server.http.address().port}`;
+    await new Promise(resolve => server.http.listen(0, host, resolve));
+    server.origin = `http://${host}:${server.http.address().port}`;
     return server;
 }

@@ -28,18 +28,26 @@ function mark(file) {
     fs.appendFileSync(file, marks[path.extname(name)]);
 }
 
-// The site of `version` in `scratch/<version>`, every file changed from the
-// built one; gives its folder and its cache's version name.
-export function nextVersion(scratch, version = '1.0.1') {
+// The site of `version` in `scratch/<version>`, stamped from the built
+// one's files after `change(stage)` has changed them; gives its folder and
+// its cache's version name.
+export function stampedSite(scratch, version, change) {
     const stage = path.join(scratch, `stage-${version}`);
     fs.rmSync(stage, { recursive: true, force: true });
     fs.cpSync(path.join(root, 'build-web/stage'), stage, { recursive: true });
-    for (const name of filesUnder(stage))
-        mark(path.join(stage, name));
+    change(stage);
     const next = path.join(scratch, version);
     const cache = execFileSync('node', [path.join(root, 'web/tools/stamp-site.mjs'), stage, next, version], { encoding: 'utf8' }).trim();
     fs.rmSync(stage, { recursive: true, force: true });
     return { next, cache };
+}
+
+// The site of `version`, every file changed from the built one.
+export function nextVersion(scratch, version = '1.0.1') {
+    return stampedSite(scratch, version, stage => {
+        for (const name of filesUnder(stage))
+            mark(path.join(stage, name));
+    });
 }
 
 // The site of `version` as a server holds it mid-upload: the new service

@@ -196,15 +196,17 @@ for (const name of filesUnder(source).filter(name => !skipped.has(name))) {
 
 const published = filesUnder(site);
 
-const digestOf = names => {
+const digestOf = (names, more = '') => {
     const digest = createHash('sha256');
     for (const name of names)
         digest.update(`${name}\0${hash(fs.readFileSync(path.join(site, name)))}\0`);
-    return digest.digest('hex').slice(0, 12);
+    return digest.update(more).digest('hex').slice(0, 12);
 };
 const integrityOf = names => Object.fromEntries(names.map(name => [name, hash(fs.readFileSync(path.join(site, name)))]));
-const cacheVersion = `${version}-${digestOf(published)}`;
 let worker = read('sw.js');
+// The worker's own code names the version too: a new worker under the old
+// one's name would write into the caches the old one serves from.
+const cacheVersion = `${version}-${digestOf(published, worker)}`;
 worker = replaceOnce(worker, "const VERSION = 'development';", `const VERSION = ${JSON.stringify(cacheVersion)};`, 'sw.js');
 worker = replaceOnce(worker, 'const FILES = {};',
     `const FILES = ${JSON.stringify(integrityOf(published.filter(name => !READER.includes(name))), null, 4)};`, 'sw.js');
