@@ -51,7 +51,9 @@ const READER_POLICY = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval';
 // What a navigation is answered with when the page kept is not this
 // version's and the network cannot bring it: never another page.
 const NOT_WHOLE = '<!DOCTYPE html><html lang="pt-BR"><head><meta charset="utf-8">'
-    + '<meta name="viewport" content="width=device-width, initial-scale=1"><title>Quintaro</title></head>'
+    + '<meta name="viewport" content="width=device-width, initial-scale=1"><title>Quintaro</title>'
+    // Its icon, or the browser asks for one the policy refuses.
+    + `<link rel="icon" href="${self.registration.scope}web-192.png"></head>`
     + '<body><h1>Quintaro</h1><p id="not-whole">A cópia do Quintaro guardada neste aparelho não está inteira '
     + 'e sem internet não pode ser baixada de novo. O que foi digitado continua guardado. '
     + 'Conecte-se à internet e recarregue a página.</p></body></html>';
@@ -244,9 +246,11 @@ function pageBusy(client) {
 }
 
 // A waiting version takes over once no open page is busy (the page asks
-// the waiting worker alone).
+// the waiting worker alone). The pages are the app's, in its folder: the
+// browser lists every page of the origin, another app's too.
 async function moveIfNoPageBusy() {
-    const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+    const pages = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true }))
+        .filter(page => page.url.startsWith(self.registration.scope));
     const answers = await Promise.all(pages.map(pageBusy));
     if (!answers.includes(true))
         await self.skipWaiting();
@@ -334,7 +338,7 @@ self.addEventListener('fetch', event => {
         if (request.mode === 'navigate') {
             return (await pageFile('index.html')) ?? new Response(NOT_WHOLE, {
                 status: 503,
-                headers: { 'Content-Type': 'text/html; charset=utf-8', 'Content-Security-Policy': "default-src 'none'" },
+                headers: { 'Content-Type': 'text/html; charset=utf-8', 'Content-Security-Policy': "default-src 'none'; img-src 'self'" },
             });
         }
         const file = fileOf(request);
