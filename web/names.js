@@ -56,7 +56,7 @@ function storedNames(now) {
         if (isName(entry?.name) && isRecent(entry.usedAt, now) && !entries.some(kept => fold(kept.name) === fold(entry.name)))
             entries.push({ name: entry.name.trim(), usedAt: entry.usedAt });
     }
-    const tidy = 'names' in record && !('changedAt' in record) && entries.length === found.length
+    const tidy = Array.isArray(record?.names) && !('changedAt' in record) && entries.length === found.length
         && entries.every((entry, i) => entry.name === found[i].name);
     if (!tidy)
         storeNames(entries);

@@ -126,8 +126,11 @@ test('Chromium: each name is kept for 30 days after its last use, a version befo
     await startWith({ changedAt: now - 31 * DAY, names: ['Ana'] });
     assert.deepEqual(await offered('edtTecnico'), []);
     assert.equal(await app.page.evaluate(key => localStorage.getItem(key), KEY), null);
-    await startWith('{ not json');
-    assert.deepEqual(await offered('edtTecnico'), []);
+    for (const planted of ['{ not json', '5', '"Ana"', '{ "names": "Ana" }', '{ "names": [null, ["Ana"]] }']) {
+        await startWith(planted);
+        assert.deepEqual(await offered('edtTecnico'), [], planted);
+        assert.equal(await app.page.evaluate(key => localStorage.getItem(key), KEY), planted === '{ not json' ? planted : null, planted);
+    }
     assert.deepEqual(await pageErrors(app.page), []);
 });
 
