@@ -153,6 +153,15 @@ function remember(state) {
     }
 }
 
+// localStorage as the draft is kept in it, for the app's other records
+// (the names typed as Técnico): nothing read and nothing kept where the
+// browser refuses storage; a write says whether it was kept.
+export const localRecords = {
+    read: key => read(local, key),
+    write: (key, record) => local !== null && write(local, key, record),
+    remove: key => remove(local, key),
+};
+
 // Whether the browser refuses to keep anything at all.
 export const storageBlocked = local === null;
 

@@ -1,5 +1,5 @@
 // axe-core finds no accessibility violation on any page or in the dialog,
-// on a phone and on a wide screen.
+// on a phone and on a wide screen, in the light scheme and the dark one.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -29,9 +29,10 @@ async function violations(page) {
         .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`));
 }
 
-for (const [name, options] of [['phone 360x740', phones[0].options], ['wide screen', { viewport: { width: 1280, height: 800 } }]]) {
-    test(`Chromium only, ${name}: no violation on any page, filled or empty, nor in the dialog`, { timeout: 60_000 }, async () => {
-        const context = await newContext(browser, options);
+const VIEWS = [['phone 360x740', phones[0].options], ['wide screen', { viewport: { width: 1280, height: 800 } }]];
+for (const [name, options, colorScheme] of VIEWS.flatMap(view => [[...view, 'light'], [...view, 'dark']])) {
+    test(`Chromium only, ${name}, ${colorScheme} scheme: no violation on any page, filled or empty, nor in the dialog`, { timeout: 60_000 }, async () => {
+        const context = await newContext(browser, { ...options, colorScheme });
         const page = await openApp(context, server.origin);
         for (const tab of ['FTTH', 'PAC', 'RÁDIO', 'MAC']) {
             await page.getByRole('tab', { name: tab, exact: true }).click();

@@ -6,6 +6,7 @@
 // QUINTARO_ENGINE names (Chromium unless set) and sees only this:
 //   engine = await launchEngine()      engine.name, engine.version
 //   launchEngine(name, { profile })    data kept in a folder between launches
+//   launchEngine(name, { colorScheme }) 'dark' or 'light': the scheme the page is told
 //   { engine, server } = await engineAndSite()   the same, and the site served
 //   engine.honours(option)             whether newContext takes it
 //   context = await engine.newContext({ width, height, touch, beforeLoad })
@@ -195,14 +196,15 @@ async function chromiumContext(context, { touch, beforeLoad }) {
     };
 }
 
-const chromiumOptions = ({ width = 1280, height = 800, touch = false } = {}) => ({
+const chromiumOptions = ({ width = 1280, height = 800, touch = false } = {}, colorScheme = 'light') => ({
     viewport: { width, height },
+    colorScheme,
     ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}),
 });
 
 // With a profile, the one context is the browser itself: closing it ends
 // the browser, as a phone ending the app does, and its data stays.
-async function launchChromium({ profile } = {}) {
+async function launchChromium({ profile, colorScheme } = {}) {
     if (profile) {
         let context = null;
         return engineOf('chromium', {
@@ -210,7 +212,7 @@ async function launchChromium({ profile } = {}) {
             async newContext(options) {
                 if (context)
                     throw new Error('a browser with a profile has one context');
-                const opened = await launchWithProfile(profile, chromiumOptions(options));
+                const opened = await launchWithProfile(profile, chromiumOptions(options, colorScheme));
                 context = opened;
                 const wrapped = await chromiumContext(opened, options);
                 return { ...wrapped, close: async () => { context = null; await opened.close(); } };
@@ -222,7 +224,7 @@ async function launchChromium({ profile } = {}) {
     return engineOf('chromium', {
         version: `Chromium ${browser.version()}`,
         async newContext(options) {
-            return chromiumContext(await newContext(browser, chromiumOptions(options)), options);
+            return chromiumContext(await newContext(browser, chromiumOptions(options, colorScheme)), options);
         },
         close: () => browser.close(),
     });
@@ -240,10 +242,14 @@ const FIREFOX_PREFS = {
 
 // With a profile, its folder keeps the browser's data from one launch to
 // the next, and the one context is the browser's own.
-async function launchFirefox({ prefs = {}, profile } = {}) {
+// The scheme pages are told, whatever the system's: 0 dark, 1 light.
+const FIREFOX_SCHEMES = { dark: 0, light: 1 };
+
+async function launchFirefox({ prefs = {}, profile, colorScheme } = {}) {
+    const scheme = colorScheme ? { 'layout.css.prefers-color-scheme.content-override': FIREFOX_SCHEMES[colorScheme] } : {};
     const browser = await retry('Firefox', 3, () => puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-        extraPrefsFirefox: { ...FIREFOX_PREFS, ...prefs }, timeout: LAUNCH_WAIT, protocolTimeout: 60_000,
+        extraPrefsFirefox: { ...FIREFOX_PREFS, ...scheme, ...prefs }, timeout: LAUNCH_WAIT, protocolTimeout: 60_000,
         ...(profile ? { userDataDir: profile } : {}),
     }));
     const version = (await browser.version()).replace('firefox/', 'Firefox ESR ');
@@ -344,22 +350,24 @@ function removeHome(home) {
 // A folder of its own for the browser's data, so that no run sees another's.
 // No shader cache: the drawing process would go on writing it after the
 // browser has gone.
-export function webkitEnvironment(display, home) {
+// WebKitGTK tells pages the scheme of the GTK theme: Adwaita's dark variant
+// for a dark one, the system's (light here) else.
+export function webkitEnvironment(display, home, colorScheme) {
     return {
         ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: path.join(home, 'data'),
         XDG_CACHE_HOME: path.join(home, 'cache'), XDG_CONFIG_HOME: path.join(home, 'config'),
-        MESA_SHADER_CACHE_DISABLE: 'true',
+        MESA_SHADER_CACHE_DISABLE: 'true', ...(colorScheme === 'dark' ? { GTK_THEME: 'Adwaita:dark' } : {}),
     };
 }
 
 const WEBDRIVER_KEYS = { Enter: '\uE007', Escape: '\uE00C', ArrowLeft: '\uE012', ArrowRight: '\uE014', Control: '\uE009' };
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
-async function startWebDriver(display, home) {
+async function startWebDriver(display, home, colorScheme) {
     return retry('WebKitWebDriver', 3, async () => {
         const port = await freePort();
         const child = spawn('WebKitWebDriver', [`--port=${port}`, '--replace-on-new-session'],
-            { stdio: 'ignore', env: webkitEnvironment(display, home) });
+            { stdio: 'ignore', env: webkitEnvironment(display, home, colorScheme) });
         const base = `http://127.0.0.1:${port}`;
         try {
             await poll(() => fetch(`${base}/status`).then(r => r.ok, () => false), { what: 'WebKitWebDriver' });
@@ -371,14 +379,14 @@ async function startWebDriver(display, home) {
     });
 }
 
-async function launchWebKit({ profile } = {}) {
+async function launchWebKit({ profile, colorScheme } = {}) {
     if (profile)
         throw new Error("WebKit's driver starts every session with no data: it cannot keep a profile");
     const xvfb = await startXvfb();
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quintaro-webkit-'));
     let driver;
     try {
-        driver = await startWebDriver(xvfb.display, home);
+        driver = await startWebDriver(xvfb.display, home, colorScheme);
     } catch (error) {
         await xvfb.stop();
         await removeHome(home);
@@ -540,6 +548,7 @@ async function launchWebKit({ profile } = {}) {
 }
 
 // `options.prefs`: Firefox's preferences beyond the driver's own;
+// `options.colorScheme`: 'dark' or 'light' (the default), in every engine;
 // `options.profile`: a folder that keeps the browser's data between
 // launches (Chromium and Firefox).
 export function launchEngine(name = engineName, options = {}) {

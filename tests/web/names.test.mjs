@@ -1,7 +1,10 @@
 // The names typed before in Técnico are offered under it on every tab: the
 // last five that went into a closing text, the latest first, those that
-// begin with what is typed; a tap puts one in, × forgets it; they outlive a
-// reload and Limpar, in a key of their own kept as long as the draft. In
+// begin with what is typed, whatever its case, blanks around it and
+// accents; one entry a person, in the latest spelling; a tap puts one in,
+// × (a gap apart) forgets it and Desfazer brings it back; they outlive a
+// reload and Limpar, in a key of their own, each for 30 days after its last
+// use; what is kept is short, however long what was typed or planted. In
 // Chromium alone: the page's own lists and storage, the same in every engine.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -10,13 +13,29 @@ import { pageErrors, waitReady } from './harness.mjs';
 import { phoneApp } from './phone-app.mjs';
 
 const app = phoneApp();
+const KEY = 'quintaro names /';
+const DAY = 24 * 60 * 60 * 1000;
 
 const offered = id => app.page.locator(`#${id}-names .name`).allTextContents();
+const stored = () => app.page.evaluate(key => JSON.parse(localStorage.getItem(key)), KEY);
 
 async function baixaWith(tab, n, name) {
     await app.page.click(`#tab-${tab}`);
     await app.page.fill(`#edtTecnico${n}`, name);
     await app.page.click(`#btnBaixa${n}`);
+}
+
+// A record planted as a version before or another tab could leave it, and
+// the app started on it; planted in a page just loaded, so that nothing the
+// page before had still to keep (a Baixa's name) writes over it.
+async function startWith(record) {
+    await app.page.reload();
+    await waitReady(app.page);
+    await app.page.evaluate(([key, text]) => localStorage.setItem(key, text), [KEY, typeof record === 'string' ? record : JSON.stringify(record)]);
+    await app.page.reload();
+    await waitReady(app.page);
+    await app.page.click('#tab-pgFTTH');
+    await app.page.fill('#edtTecnico', '');
 }
 
 test('Chromium: a name that went into a text is offered on every tab, the latest first, five at most, and a tap puts it in', { timeout: 30_000 }, async () => {
@@ -40,33 +59,97 @@ test('Chromium: a name that went into a text is offered on every tab, the latest
     assert.deepEqual(await pageErrors(app.page), []);
 });
 
-test('Chromium: × forgets a name; the names outlive a reload and Limpar, in a key of their own', { timeout: 30_000 }, async () => {
+test('Chromium: × stands apart from its name, forgets it, and Desfazer puts it back where it stood; Limpar and a reload leave the names', { timeout: 30_000 }, async () => {
     await app.page.click('#tab-pgRADIO');
     await app.page.fill('#edtTecnico3', '');
     assert.deepEqual(await offered('edtTecnico3'), ['Rui', 'Eva', 'Duda', 'Caio', 'Bia']);
+    const [name, forget] = await Promise.all(['.name', '.forget']
+        .map(part => app.page.locator(`#edtTecnico3-names .name-chip:nth-child(3) ${part}`).boundingBox()));
+    assert.ok(forget.x >= name.x + name.width + 8 || forget.y >= name.y + name.height + 8, 'a gap between the name and its ×');
+    for (const box of [name, forget])
+        assert.ok(box.width >= 24 && box.height >= 24, 'targets of 24 px at least');
+
     await app.page.click('#edtTecnico3-names [aria-label="Esquecer Duda"]');
     assert.deepEqual(await offered('edtTecnico3'), ['Rui', 'Eva', 'Caio', 'Bia']);
+    assert.deepEqual((await stored()).names.map(entry => entry.name), ['Rui', 'Eva', 'Caio', 'Bia']);
+    assert.equal(await app.page.textContent('#edtTecnico3-names + .name-undo [role="status"]'), 'Nome esquecido: Duda.');
+    // Only under the field it was forgotten under.
+    await app.page.click('#tab-pgPAC');
+    assert.equal(await app.page.locator('#edtTecnico2-undo').isVisible(), false);
+    await app.page.click('#tab-pgRADIO');
+    await app.page.click('#edtTecnico3-undo');
+    assert.deepEqual(await offered('edtTecnico3'), ['Rui', 'Eva', 'Duda', 'Caio', 'Bia']);
+    assert.equal(await app.page.locator('#edtTecnico3-undo').isVisible(), false);
+    assert.equal(await app.page.textContent('#edtTecnico3-names + .name-undo [role="status"]'), '');
+
+    await app.page.click('#edtTecnico3-names [aria-label="Esquecer Duda"]');
     await app.page.click('#edtLimparCampos3');
     await app.page.click('#dlgLimpar button[value="sim"]');
     await app.page.reload();
     await waitReady(app.page);
     assert.deepEqual(await offered('edtTecnico3'), ['Rui', 'Eva', 'Caio', 'Bia']);
-    const stored = await app.page.evaluate(() => JSON.parse(localStorage.getItem('quintaro names /')));
-    assert.deepEqual(stored.names, ['Rui', 'Eva', 'Caio', 'Bia']);
-    assert.ok(Math.abs(stored.changedAt - Date.now()) < 60_000);
+    const kept = await stored();
+    assert.deepEqual(kept.names.map(entry => entry.name), ['Rui', 'Eva', 'Caio', 'Bia']);
+    assert.ok(kept.names.every(entry => Math.abs(entry.usedAt - Date.now()) < 60_000));
     assert.deepEqual(await pageErrors(app.page), []);
 });
 
-test('Chromium: names older than the draft is kept are gone at the next start', { timeout: 30_000 }, async () => {
-    await app.page.evaluate(() => {
-        const record = JSON.parse(localStorage.getItem('quintaro names /'));
-        record.changedAt -= 13 * 60 * 60 * 1000;
-        localStorage.setItem('quintaro names /', JSON.stringify(record));
-    });
-    await app.page.reload();
-    await waitReady(app.page);
-    await app.page.click('#tab-pgRADIO');
-    assert.deepEqual(await offered('edtTecnico3'), []);
-    assert.equal(await app.page.evaluate(() => localStorage.getItem('quintaro names /')), null);
+test('Chromium: one entry a person, whatever the case, the blanks around it and the accents, in the latest spelling; the text keeps what the field holds', { timeout: 30_000 }, async () => {
+    await startWith({ names: [] });
+    for (const typed of ['João Silva', 'João Silva ', ' JOÃO SILVA', 'joao silva', 'joão silva '])
+        await baixaWith('pgFTTH', '', typed);
+    assert.equal(await app.page.inputValue('#edtTecnico'), 'joão silva ');
+    assert.equal((await app.page.inputValue('#memBaixa')).split('\n')[1].startsWith('Responsável: joão silva'), true);
+    // The name is kept once the text is on screen.
+    await app.page.waitForFunction(key => JSON.parse(localStorage.getItem(key)).names[0].name === 'joão silva', KEY);
+    assert.deepEqual((await stored()).names.map(entry => entry.name), ['joão silva']);
+    for (const [typed, names] of [['Joa', ['joão silva']], ['  JOÃO S', ['joão silva']], ['jóão', ['joão silva']], ['Joana', []], ['joão silva', []], ['Ana', []]]) {
+        await app.page.fill('#edtTecnico', typed);
+        assert.deepEqual(await offered('edtTecnico'), names, typed);
+    }
+    assert.deepEqual(await pageErrors(app.page), []);
+});
+
+test('Chromium: each name is kept for 30 days after its last use, a version before\'s names taken over', { timeout: 30_000 }, async () => {
+    const now = Date.now();
+    await startWith({ names: [
+        { name: 'Ontem', usedAt: now - DAY }, { name: 'Vinte e nove dias', usedAt: now - 29 * DAY },
+        { name: 'Trinta e um dias', usedAt: now - 31 * DAY }, { name: 'Ano que vem', usedAt: now + 365 * DAY },
+        { name: 'Sem data' }, { name: 42, usedAt: now },
+    ] });
+    assert.deepEqual(await offered('edtTecnico'), ['Ontem', 'Vinte e nove dias']);
+    assert.deepEqual((await stored()).names.map(entry => entry.name), ['Ontem', 'Vinte e nove dias']);
+    // The versions before kept the names alone and one time for them, 12 h.
+    await startWith({ changedAt: now - 13 * 60 * 60 * 1000, names: ['Ana', 'Rui'] });
+    assert.deepEqual(await offered('edtTecnico'), ['Ana', 'Rui']);
+    assert.deepEqual(await stored(), { names: [{ name: 'Ana', usedAt: now - 13 * 60 * 60 * 1000 }, { name: 'Rui', usedAt: now - 13 * 60 * 60 * 1000 }] });
+    await startWith({ changedAt: now - 31 * DAY, names: ['Ana'] });
+    assert.deepEqual(await offered('edtTecnico'), []);
+    assert.equal(await app.page.evaluate(key => localStorage.getItem(key), KEY), null);
+    for (const planted of ['{ not json', '5', '"Ana"', '{ "names": "Ana" }', '{ "names": [null, ["Ana"]] }']) {
+        await startWith(planted);
+        assert.deepEqual(await offered('edtTecnico'), [], planted);
+        assert.equal(await app.page.evaluate(key => localStorage.getItem(key), KEY), planted === '{ not json' ? planted : null, planted);
+    }
+    assert.deepEqual(await pageErrors(app.page), []);
+});
+
+test('Chromium: what is kept is short: no long text is kept as a name, and planted long or many names are dropped at start', { timeout: 60_000 }, async () => {
+    const now = Date.now();
+    const many = Array.from({ length: 10_000 }, (_, i) => ({ name: `Técnico ${i}`, usedAt: now }));
+    await startWith({ names: [{ name: 'A'.repeat(2_500_000), usedAt: now }, { name: `Ana ${'b'.repeat(77)}`, usedAt: now }, ...many] });
+    assert.deepEqual(await offered('edtTecnico'), ['Técnico 0', 'Técnico 1', 'Técnico 2', 'Técnico 3', 'Técnico 4']);
+    assert.ok((await app.page.evaluate(key => localStorage.getItem(key).length, KEY)) < 1000);
+
+    const pasted = `${'Ana Silva '.repeat(20_000)}Ana `;
+    assert.equal(pasted.length, 200_004);
+    await app.page.fill('#edtTecnico', pasted);
+    await app.page.click('#btnBaixa');
+    await app.page.waitForFunction(() => document.getElementById('memBaixa').value.startsWith('*****'));
+    // A name of 80 characters is kept; one of 81 is not.
+    for (const name of ['C'.repeat(80), 'D'.repeat(81)])
+        await baixaWith('pgFTTH', '', name);
+    await app.page.waitForFunction(key => JSON.parse(localStorage.getItem(key)).names[0].name.startsWith('C'), KEY);
+    assert.deepEqual((await stored()).names.map(entry => entry.name), ['C'.repeat(80), 'Técnico 0', 'Técnico 1', 'Técnico 2', 'Técnico 3']);
     assert.deepEqual(await pageErrors(app.page), []);
 });

@@ -133,7 +133,10 @@ function pageMarkup(logic, page, shown) {
     const kinds = logic.tabKinds(page.tab).map((kind, i) => {
         if (!(kind in KIND_CAPTIONS))
             throw new Error(`${page.id}: no caption for the kind ${kind}`);
-        return `<label class="kind"><input type="radio" name="${page.kindName}" id="rdb${kind.slice(2)}${n}" value="${kind}"${i === 0 ? ' checked' : ''}>${KIND_CAPTIONS[kind]}</label>`;
+        // A caption of two words joined by "/" may break after it on a
+        // narrow line (the text unchanged).
+        const caption = KIND_CAPTIONS[kind].replaceAll('/', '/<wbr>');
+        return `<label class="kind"><input type="radio" name="${page.kindName}" id="rdb${kind.slice(2)}${n}" value="${kind}"${i === 0 ? ' checked' : ''}><span>${caption}</span></label>`;
     });
     return [
         `<section id="${page.id}" class="page service" role="tabpanel" aria-labelledby="tab-${page.id}" data-tab="${page.tab}"${shown ? '' : ' hidden'}>`,
