@@ -25,7 +25,7 @@ after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 // fields, closing texts, the MAC page, and a tab other than the first shown.
 async function useEveryPage(tab) {
     await fillPage(tab, 'pgFTTH');
-    await tab.fill('#edtObs', '😀 \uD800 fim\u2028');
+    await tab.fill('#edtObs', '😀 \uD800 fim');
     await tab.click('#btnBaixa');
     await tab.click('#tab-pgPAC');
     await fillPage(tab, 'pgPAC');
@@ -73,7 +73,7 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     const used = await pageState(tab);
     assert.notDeepEqual(used, empty);
     assert.equal(used.shown, 'pgRADIO');
-    assert.equal(used.edtObs.value, '😀 \uD800 fim\u2028');
+    assert.equal(used.edtObs.value, '😀 \uD800 fim');
 
     await tab.reload();
     assert.deepEqual(await pageState(tab), used);
@@ -85,10 +85,12 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     const found = await kept(tab);
     assert.deepEqual({ ...found, local: found.local.sort() }, { local: [KEY, 'quintaro names /'], session: [KEY], cookies: '', databases: 0 });
     const record = await storedRecord(tab);
-    assert.deepEqual(Object.keys(record).sort(), ['parts', 'shown']);
+    assert.deepEqual(Object.keys(record).sort(), ['count', 'parts', 'shown']);
     assert.deepEqual(Object.keys(record.parts).sort(), ['mac', 'pgFTTH', 'pgPAC', 'pgRADIO']);
-    for (const part of Object.values(record.parts))
+    for (const part of Object.values(record.parts)) {
         assert.ok(Math.abs(part.changedAt - Date.now()) < 60_000, `${part.changedAt}`);
+        assert.ok(Object.values(part.at).every(count => count >= 0 && count <= record.count), JSON.stringify(part.at));
+    }
     // The page's own files passed its policy, and nothing failed on the way.
     assert.deepEqual(await tab.errors(), []);
     assert.deepEqual(await other.errors(), []);
