@@ -6,7 +6,7 @@
 // The pages' fields, kinds and fixed texts are the logic's too, stamped into
 // the page (web/tools/service-pages.mjs).
 import { afterPaint } from './after-paint.js';
-import { codeTarget } from './code-targets.js';
+import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
 import { followEnterKeys, moveOnEnter } from './enter-key.js';
 import { offerNames } from './names.js';
@@ -15,7 +15,7 @@ import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showHidden, showText } from './shown-text.js';
-import { expireState, restoreState, saveState, storageBlocked } from './state.js';
+import { followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
 
 const logic = await loadLogic().catch(error => {
     document.getElementById('status').textContent = 'Não foi possível carregar o Quintaro. Recarregue a página.';
@@ -103,13 +103,43 @@ function showResult(page) {
 // The box shows all its lines, as the desktop's does. Browsers without CSS
 // field-sizing (Safari) get the height set from the text.
 const sizesItself = CSS.supports('field-sizing', 'content');
-// A field that wraps (Observações) is still one line, as a single-line
-// field is: a line break that reached it anyway is what the paste rule
-// makes of it.
-function keepOneLine(box) {
-    if (/[\r\n]/.test(box.value))
-        box.value = logic.pastedLine(box.value);
-    fitToText(box);
+// Every change of a field goes through the logic's rule for pasted text, as
+// the desktop's fields do: a line break typed (a keyboard's or an IME's
+// U+2028, in Observações, which wraps, or in any field) becomes what a paste
+// would make of it. The text held no line break before the change, so the
+// rule applied up to the cursor changes only what the change put in. A text
+// too long for the logic stays as it is, and says so.
+const takesOneLine = input => (input instanceof HTMLInputElement && input.type === 'text' && !input.readOnly)
+    || (input instanceof HTMLTextAreaElement && Boolean(input.dataset.field));
+function keepOneLine(input) {
+    const cursor = input.selectionEnd ?? input.value.length;
+    const before = input.value.slice(0, cursor);
+    let kept;
+    try {
+        kept = logic.pastedLine(before);
+    } catch (error) {
+        if (!(error instanceof TextTooLongError))
+            throw error;
+        say('Texto longo demais.', input.closest('.field') ?? undefined);
+        return;
+    }
+    if (kept !== before) {
+        input.value = kept + input.value.slice(cursor);
+        input.setSelectionRange(kept.length, kept.length);
+    }
+    fitToText(input);
+}
+
+// A stored text as the field takes it: through the same rule, whole; one
+// longer than the logic takes, which no closing text can hold and no paste
+// puts in, is not put back.
+const restoredText = text => (text.length > logic.mostInputUnits ? '' : logic.pastedLine(text));
+
+// Only what differs is set, so that a field being typed into keeps its
+// cursor when another tab's change is shown.
+function setText(input, text) {
+    if (input.value !== text)
+        input.value = text;
 }
 
 function fitToText(box) {
@@ -292,6 +322,22 @@ function fresh(page) {
     return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed };
 }
 
+// What Limpar empties, as a part of the page's state: every field it
+// empties is its change, even one this tab showed empty already.
+const emptiedByLimpar = page => ({
+    pages: { [page.id]: { fields: Object.fromEntries(logic.clearFields(tabOf(page)).map(field => [field, ''])), lines: [] } },
+});
+
+// The field with the focus, as a path of the page's state: another tab's
+// change of it waits until it loses the focus.
+function fieldBeingEdited() {
+    const input = document.activeElement;
+    if (input === macInput)
+        return ['mac', 'anm'];
+    const page = input?.closest?.('.service');
+    return page && input.dataset.field ? ['pages', page.id, 'fields', input.dataset.field] : null;
+}
+
 function clearPage(page) {
     position.stop(page, '');
     for (const field of logic.clearFields(tabOf(page)))
@@ -310,6 +356,7 @@ function snapshot() {
             kind: kindOf(page),
             fields: Object.fromEntries(logic.tabFields(tabOf(page)).map(field => [field, fieldInput(page, field).value])),
             lines: closingLines.get(page),
+            codes: Object.fromEntries(readFields(page).map(input => [input.dataset.field, codesReadInto(input)])),
         }])),
         mac: { anm: macInput.value, cad: macOutput.value },
     };
@@ -336,16 +383,19 @@ function restore(found) {
         (radios.find(input => input.value === stored.kind) ?? radios.find(input => input.defaultChecked)).checked = true;
         const texts = isObject(stored.fields) ? stored.fields : {};
         for (const field of logic.tabFields(tabOf(page)))
-            fieldInput(page, field).value = storedText(texts[field]);
-        page.querySelectorAll('textarea[data-field]').forEach(keepOneLine);
+            setText(fieldInput(page, field), restoredText(storedText(texts[field])));
+        const codes = isObject(stored.codes) ? stored.codes : {};
+        for (const input of readFields(page))
+            setCodesReadInto(input, Array.isArray(codes[input.dataset.field]) ? codes[input.dataset.field] : []);
         applyKind(page);
-        const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string') ? stored.lines : [];
+        const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string')
+            && logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : [];
         setClosingLines(page, lines);
         followClosing(page);
     }
     const mac = isObject(state.mac) ? state.mac : {};
-    macInput.value = textOr(mac.anm, '');
-    macOutput.value = textOr(mac.cad, '');
+    setText(macInput, restoredText(textOr(mac.anm, '')));
+    setText(macOutput, restoredText(textOr(mac.cad, '')));
     const shown = pages.find(page => page.id === state.shown);
     if (shown)
         showPage(shown);
@@ -354,9 +404,10 @@ function restore(found) {
 const NOT_KEPT = 'Este navegador não deixa o Quintaro guardar o que foi digitado.';
 const CHANGE_NOT_KEPT = 'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.';
 
-// Saves the page's state; gives what the status must say of it: nothing,
-// or that the browser refused it.
-const kept = () => (saveState(snapshot()) || storageBlocked ? '' : CHANGE_NOT_KEPT);
+// Saves the page's state, `alsoChanged` (in part) counted as changed
+// whatever it was; gives what the status must say of it: nothing, or that
+// the browser refused it.
+const kept = alsoChanged => (saveState(snapshot(), alsoChanged) || storageBlocked ? '' : CHANGE_NOT_KEPT);
 
 // Any change ends the Desfazer offer.
 function endUndo() {
@@ -364,9 +415,9 @@ function endUndo() {
     showHidden(undoButton, true);
 }
 
-function changed() {
+function changed(alsoChanged) {
     endUndo();
-    showText(status, kept());
+    showText(status, kept(alsoChanged));
 }
 
 // Shows a state put back from storage (null: none), and gives the page's
@@ -400,6 +451,8 @@ function insertPasted(event, data) {
 
 // A "Ler código" button's field is the input beside it.
 const scannedInput = button => button.parentElement.querySelector('input');
+// The page's fields that codes are read into.
+const readFields = page => [...page.querySelectorAll('[data-action="ler"]')].map(scannedInput);
 
 for (const [i, button] of tabButtons.entries()) {
     button.addEventListener('click', () => { showPage(pages[i]); changed(); });
@@ -462,7 +515,7 @@ dialog.querySelector('form').addEventListener('submit', event => {
         clearPage(pageToClear);
         followFieldNotes(pageToClear);
         names.follow();
-        changed();
+        changed(emptiedByLimpar(pageToClear));
         pageCleared = pageToClear;
     }
     pageToClear = null;
@@ -500,7 +553,7 @@ document.addEventListener('input', event => {
     // A kind's own handler follows it, on its change event.
     if (event.target.type === 'radio')
         return;
-    if (event.target instanceof HTMLTextAreaElement && event.target.dataset.field)
+    if (takesOneLine(event.target))
         keepOneLine(event.target);
     changed();
     if (event.target.dataset?.field) {
@@ -516,6 +569,7 @@ document.addEventListener('drop', event => insertPasted(event, event.dataTransfe
 
 servicePages.forEach(position.follow);
 restoreState(show);
+followOtherTabs(show, fieldBeingEdited);
 // Said once: the page works on, and keeps nothing.
 if (storageBlocked)
     status.textContent = NOT_KEPT;
@@ -528,13 +582,3 @@ performance.mark('quintaro-ready');
 startOffline(() => document.querySelector('dialog[open]') !== null || position.waiting() || sharing());
 for (const each of document.querySelectorAll('dialog'))
     each.addEventListener('close', moveIfIdle);
-// An app kept open for hours shows no draft past its time when it is shown
-// again, from the background or from the browser's back-forward cache.
-document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'visible')
-        expireState(show);
-});
-window.addEventListener('pageshow', event => {
-    if (event.persisted)
-        expireState(show);
-});

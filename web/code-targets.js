@@ -7,13 +7,21 @@
 // field.
 const distinct = values => [...new Set(values)];
 
-// The codes read into each field since the page loaded: the text after one
-// of them is another code, set apart by ", "; after a word the technician
-// typed, by a blank.
+// The codes read into each field: the text after one of them is another
+// code, set apart by ", "; after a word the technician typed, by a blank.
+// They are kept with the draft, so that this holds after a reload too.
 const readInto = new WeakMap();
 const SEPARATOR = /[\s,;]/;
 const partsOf = text => text.split(/[\s,;]+/).filter(part => part !== '');
 const holds = (text, code) => (SEPARATOR.test(code) ? text.includes(code) : partsOf(text).includes(code));
+
+// The codes read into `input` that it still holds, for the draft.
+export const codesReadInto = input => [...(readInto.get(input) ?? [])].filter(code => holds(input.value, code));
+
+// Puts back the codes a draft kept as read into `input`.
+export function setCodesReadInto(input, codes) {
+    readInto.set(input, new Set(codes.filter(code => typeof code === 'string')));
+}
 
 // The code as it goes in at the cursor of `input`.
 function setApart(input, code) {
@@ -63,8 +71,10 @@ export function codeTarget(logic, input, { macInput, macOutput, changed, insertL
                 say(`Já está no campo: ${line}`);
                 return;
             }
-            insertLine(input, setApart(input, line));
+            // Known as read before the field's change is saved.
+            const text = setApart(input, line);
             readInto.set(input, (readInto.get(input) ?? new Set()).add(line));
+            insertLine(input, text);
             say(`Lido: ${line}`);
         },
     };

@@ -186,6 +186,40 @@ export class Logic {
         });
     }
 
+    // The most code units a text, or a page's fields together, may have for
+    // the module to take them.
+    get mostInputUnits() {
+        return this.api.quintaro_input_units_max();
+    }
+
+    // Whether `lines` are no longer than a closing text of `tab` can be: no
+    // more lines than its kinds write with every field filled, and no more
+    // code units than the module takes with the fixed texts around them.
+    couldCompose(tab, lines) {
+        const most = this.#longestBaixa(tab);
+        if (lines.length > most.lines)
+            return false;
+        let units = 0;
+        for (const line of lines)
+            units += line.length;
+        return units <= this.mostInputUnits + most.units;
+    }
+
+    // The lines and code units of `tab`'s longest closing text with every
+    // field one unit long, asked once.
+    #longest = new Map();
+    #longestBaixa(tab) {
+        if (!this.#longest.has(tab)) {
+            const fields = Object.fromEntries(this.tabFields(tab).map(field => [field, '0']));
+            const texts = this.tabKinds(tab).map(kind => this.composeBaixa(tab, kind, fields));
+            this.#longest.set(tab, {
+                lines: Math.max(...texts.map(lines => lines.length)),
+                units: Math.max(...texts.map(lines => lines.reduce((sum, line) => sum + line.length, 0))),
+            });
+        }
+        return this.#longest.get(tab);
+    }
+
     convertMAC(text) {
         return this.#guarded(() => {
             this.#writeInput(text);

@@ -1,23 +1,30 @@
 // What was typed outlives the app: a phone ends an app in the background
 // whenever it needs memory, often without telling the page, and the app
 // started again from its icon is a new session. Each page of the app (the
-// three service pages, the MAC page) is kept on its own, with the time of
-// its own last change, and brought back for KEEP_MS after that change;
-// older ones are removed at start and whenever the app is shown again.
-// Opening the app, or moving to another tab, is no change.
+// three service pages, the MAC page) is brought back for KEEP_MS after its
+// own last change; older ones are removed at start and whenever the app is
+// shown again. Opening the app, or moving to another tab, is no change.
 //
 // Every change is written at once, twice: to localStorage, where a new start
-// finds it, and to the tab's sessionStorage, where the tab finds it when it
-// is loaded again (a reload, an update, a tab the phone ended). Two tabs may
-// change pages at once: each write keeps, page by page, the newer of what is
-// stored and what the tab has, so that a tab never undoes a newer change of
-// another with an older copy (Limpar's emptiness included). At start, the
-// newer of the two records wins, page by page.
+// and the other tabs find it, and to the tab's sessionStorage, where the tab
+// finds it when it is loaded again (a reload, an update, a tab the phone
+// ended). Each value of a page (its kind, each field, its closing lines) is
+// kept with the count of the save that last changed it: every save counts
+// past the highest count seen in either storage, so that which change is
+// the later never depends on the clock, which a phone may set back at any
+// time (the clock decides only what has expired). Two tabs may change one
+// page at once: a write keeps, value by value, the later change of what is
+// stored and what the tab has, so that a tab never undoes another's change
+// with its older copy, Limpar's emptiness included; and each tab takes in
+// the other tabs' changes as they are written (followOtherTabs).
 //
 // The key carries the app's folder, so that two copies of the app on one
-// host keep apart. The versions before kept one record under "quintaro",
-// with one time for the whole state (and before that, the state alone in
-// the tab's session storage): such a record is taken over once and removed.
+// host keep apart. The versions before kept each page whole with the time
+// of its change alone (read here as changes counted 0, the later time first
+// among them), one record under "quintaro" with one time for the whole
+// state, or the state alone in the tab's session storage: the last two are
+// taken over once and removed. A record written here is still read by the
+// version before, which sees each page whole with its last change's time.
 export const APP_FOLDER = new URL('./', location.href).pathname;
 const KEY = `quintaro ${APP_FOLDER}`;
 const OLD_KEY = 'quintaro';
@@ -25,6 +32,9 @@ export const KEEP_MS = 12 * 60 * 60 * 1000;
 // A change dated further ahead than this comes from a clock set wrong: it
 // is not trusted to be recent.
 const AHEAD_MS = 5 * 60 * 1000;
+// A count beyond this comes from a record made up: a phone saves far fewer
+// times, and past it the count could no longer be raised by one.
+const MOST_COUNT = 2 ** 48;
 
 // The browser may refuse storage outright (site data blocked): the getter
 // itself throws. Then nothing is kept, and the page works on.
@@ -71,28 +81,93 @@ function remove(storage, key) {
 // The app's state in parts, one a page: { [part]: value }. The MAC page's
 // part is "mac".
 const statePartsOf = state => ({ ...(isDictionary(state.pages) ? state.pages : {}), ...('mac' in state ? { mac: state.mac } : {}) });
-function stateOf(parts, shown) {
-    const { mac, ...pages } = parts;
-    return { ...(shown === undefined ? {} : { shown }), pages, ...(mac === undefined ? {} : { mac }) };
+
+// A path of the app's state (["pages", "pgFTTH", "fields", "Tecnico"]) as
+// a part and the name of its value there ("fields.Tecnico").
+const cellOfPath = path => (path[0] === 'pages' ? [path[1], path.slice(2).join('.')] : [path[0], path.slice(1).join('.')]);
+
+// A part's values, by name: what is not a dictionary is one value (a text,
+// the closing lines), and a dictionary's entries are named after it.
+function valuesOf(value, prefix = '', values = {}) {
+    if (!isDictionary(value) || (prefix === '' && Object.keys(value).length === 0)) {
+        values[prefix] = value;
+        return values;
+    }
+    for (const [name, entry] of Object.entries(value))
+        valuesOf(entry, prefix === '' ? name : `${prefix}.${name}`, values);
+    return values;
 }
+
+// The part put together again from its values, the later change over the
+// earlier where the names disagree on its shape (a record of the versions
+// before held a field's text in an object).
+function partOf(cells) {
+    let part = {};
+    for (const [name, cell] of Object.entries(cells).sort(([, a], [, b]) => a.at - b.at)) {
+        if (name === '') {
+            part = cell.value;
+            continue;
+        }
+        if (!isDictionary(part))
+            part = {};
+        const keys = name.split('.');
+        let into = part;
+        for (const key of keys.slice(0, -1)) {
+            if (!isDictionary(into[key]))
+                into[key] = {};
+            into = into[key];
+        }
+        into[keys.at(-1)] = cell.value;
+    }
+    return part;
+}
+
+// Of two changes of one value, whether `a` is the later: the higher count;
+// of two of one count (two tabs saving at once, or the versions before),
+// the later time.
+const isLater = (a, b) => (a.at !== b.at ? a.at > b.at : a.changedAt > b.changedAt);
+
+// A part's last change, which its time to expire follows.
+const lastChange = cells => Object.values(cells).reduce((last, cell) => (last === null || isLater(cell, last) ? cell : last), null);
 
 // Whether a change made at `changedAt` is still kept at `now`.
 export const isFresh = (changedAt, now) => Number.isFinite(changedAt) && changedAt <= now + AHEAD_MS && now - changedAt < KEEP_MS;
 
-// A record as stored now: { shown, parts: { [part]: { changedAt, value } } },
-// what is sound and fresh of it. The versions before stored
-// { changedAt, state }, or the state alone (`undated`, taken as of now).
+const isCount = value => Number.isSafeInteger(value) && value >= 0 && value <= MOST_COUNT;
+
+// A record as this tab holds it: { shown, count, parts: { [part]: { [name]:
+// { at, changedAt, value } } } }, `count` the highest count it holds.
+const emptyRecord = () => ({ shown: undefined, count: 0, parts: {} });
+
+function withCount(record) {
+    for (const cells of Object.values(record.parts)) {
+        for (const cell of Object.values(cells))
+            record.count = Math.max(record.count, cell.at);
+    }
+    return record;
+}
+
+// What is sound and fresh of a stored record: as stored now, { shown,
+// count, parts: { [part]: { changedAt, value, at: { [name]: count } } } }
+// (the version before stored no count); as the versions before that
+// stored it, { changedAt, state }, or the state alone (`undated`, taken as
+// of now).
 function recordOf(found, now, undated = false) {
     if (!isDictionary(found))
         return null;
+    const record = emptyRecord();
     if (isDictionary(found.parts)) {
-        const parts = {};
         for (const [part, entry] of Object.entries(found.parts)) {
-            if (isDictionary(entry) && 'value' in entry && isFresh(entry.changedAt, now))
-                parts[part] = { changedAt: entry.changedAt, value: entry.value };
+            if (!isDictionary(entry) || !('value' in entry) || !isFresh(entry.changedAt, now))
+                continue;
+            const counts = isDictionary(entry.at) ? entry.at : {};
+            record.parts[part] = Object.fromEntries(Object.entries(valuesOf(entry.value)).map(([name, value]) =>
+                [name, { at: isCount(counts[name]) ? counts[name] : 0, changedAt: entry.changedAt, value }]));
         }
         // The tab shown goes with the last page kept.
-        return { shown: Object.keys(parts).length > 0 ? found.shown : undefined, parts };
+        record.shown = Object.keys(record.parts).length > 0 ? found.shown : undefined;
+        record.count = isCount(found.count) ? found.count : 0;
+        return withCount(record);
     }
     const dated = typeof found.changedAt === 'number' && 'state' in found;
     if (!dated && !undated)
@@ -100,56 +175,95 @@ function recordOf(found, now, undated = false) {
     const state = dated ? found.state : found;
     const changedAt = dated ? found.changedAt : now;
     if (!isDictionary(state) || !isFresh(changedAt, now))
-        return { shown: undefined, parts: {} };
-    const parts = Object.fromEntries(Object.entries(statePartsOf(state)).map(([part, value]) => [part, { changedAt, value }]));
-    return { shown: state.shown, parts };
+        return record;
+    for (const [part, value] of Object.entries(statePartsOf(state)))
+        record.parts[part] = Object.fromEntries(Object.entries(valuesOf(value)).map(([name, each]) => [name, { at: 0, changedAt, value: each }]));
+    record.shown = state.shown;
+    return record;
 }
 
-// Page by page, the newer; of two changes made at the same time, the one
-// of the record named first.
-function newer(...records) {
+// The record as stored.
+function storedOf(record) {
     const parts = {};
+    for (const [part, cells] of Object.entries(record.parts)) {
+        const last = lastChange(cells);
+        if (!last)
+            continue;
+        parts[part] = {
+            changedAt: last.changedAt,
+            value: partOf(cells),
+            at: Object.fromEntries(Object.entries(cells).map(([name, cell]) => [name, cell.at])),
+        };
+    }
+    return { shown: record.shown, count: record.count, parts };
+}
+
+// Value by value, the later change; of two alike, the one of the record
+// named first.
+function later(...records) {
+    const merged = emptyRecord();
     for (const record of records.filter(Boolean)) {
-        for (const [part, entry] of Object.entries(record.parts)) {
-            if (!parts[part] || entry.changedAt > parts[part].changedAt)
-                parts[part] = entry;
+        merged.count = Math.max(merged.count, record.count);
+        for (const [part, cells] of Object.entries(record.parts)) {
+            const into = (merged.parts[part] ??= {});
+            for (const [name, cell] of Object.entries(cells)) {
+                if (!into[name] || isLater(cell, into[name]))
+                    into[name] = cell;
+            }
         }
     }
-    return parts;
+    return merged;
 }
 
-// What this tab holds: each part as last saved or restored, with its time.
-let own = { shown: undefined, parts: {} };
-// Each part's text as the page shows it now, to tell a change from a save
-// that changes nothing (a tab switch).
+// The parts of `record` still kept at `now`.
+function freshOf(record, now) {
+    const parts = Object.fromEntries(Object.entries(record.parts).filter(([, cells]) => isFresh(lastChange(cells)?.changedAt, now)));
+    return { ...record, parts };
+}
+
+const stateOf = record => {
+    const { mac, ...pages } = Object.fromEntries(Object.entries(record.parts).map(([part, cells]) => [part, partOf(cells)]));
+    return { ...(record.shown === undefined ? {} : { shown: record.shown }), pages, ...(mac === undefined ? {} : { mac }) };
+};
+
+// What this tab holds: each value as last saved, restored or taken in from
+// another tab, with its count and time.
+let own = emptyRecord();
+// Each value's text as the page shows it now, by part and name, to tell a
+// change from a save that changes nothing (a tab switch).
 let shownText = {};
 
-// Nothing left to keep: the key goes.
-function writeBoth() {
-    const now = Date.now();
-    const stored = recordOf(read(local, KEY), now);
-    const merged = { shown: own.shown, parts: newer(own, stored) };
+// Writes the tab's record and, merged with what is stored, the one all tabs
+// share; says whether the shared one is kept. Nothing left to keep: the key
+// goes.
+function writeBoth(now, stored = recordOf(read(local, KEY), now)) {
+    const merged = later(stored, freshOf(own, now));
+    merged.shown = own.shown;
     if (Object.keys(merged.parts).length === 0) {
         remove(local, KEY);
         remove(session, KEY);
         return local !== null;
     }
-    const kept = local !== null && write(local, KEY, merged);
+    const kept = local !== null && write(local, KEY, storedOf(merged));
     if (session !== null)
-        write(session, KEY, own);
+        write(session, KEY, storedOf(freshOf(own, now)));
     return kept;
 }
 
-const valuesOf = parts => Object.fromEntries(Object.entries(parts).map(([part, entry]) => [part, entry.value]));
-
-// The page's state as shown: what a later save compares with. A part that
-// was put back keeps its time, with its value as the page took it.
+// The page's state as shown: what a later save compares with. A value that
+// was put back keeps its count, with its text as the page took it; a
+// value the page added to a part it holds counts as never changed.
 function remember(state) {
-    const parts = statePartsOf(state);
-    shownText = Object.fromEntries(Object.entries(parts).map(([part, value]) => [part, JSON.stringify(value)]));
-    for (const [part, entry] of Object.entries(own.parts)) {
-        if (part in parts)
-            entry.value = parts[part];
+    for (const [part, value] of Object.entries(statePartsOf(state))) {
+        const values = valuesOf(value);
+        shownText[part] = Object.fromEntries(Object.entries(values).map(([name, each]) => [name, JSON.stringify(each)]));
+        const cells = own.parts[part];
+        const last = cells && lastChange(cells);
+        if (!last)
+            continue;
+        const { changedAt } = last;
+        own.parts[part] = Object.fromEntries(Object.entries(values).map(([name, each]) =>
+            [name, { ...(cells[name] ?? { at: 0, changedAt }), value: each }]));
     }
 }
 
@@ -173,43 +287,98 @@ export function restoreState(show) {
     const left = recordOf(read(session, KEY), now);
     const oldKept = recordOf(read(local, OLD_KEY), now);
     const oldLeft = recordOf(read(session, OLD_KEY), now, true);
-    own = { shown: left?.shown ?? oldLeft?.shown ?? kept?.shown ?? oldKept?.shown, parts: newer(left, kept, oldLeft, oldKept) };
+    own = later(left, kept, oldLeft, oldKept);
+    own.shown = left?.shown ?? oldLeft?.shown ?? kept?.shown ?? oldKept?.shown;
     const found = Object.keys(own.parts).length > 0 || own.shown !== undefined;
-    remember(show(found ? stateOf(valuesOf(own.parts), own.shown) : null));
+    remember(show(found ? stateOf(own) : null));
     // What a version before kept is now kept as this one keeps it, and
     // what has expired goes.
     if (oldKept || oldLeft || kept || left) {
-        writeBoth();
+        writeBoth(now, kept);
         remove(local, OLD_KEY);
         remove(session, OLD_KEY);
     }
 }
 
-// Saves the page's state: the parts that differ from what the tab last
-// held are changed now. Says whether it is kept: false when the storage
-// refused it, and then the last state kept stays as it was.
-export function saveState(state) {
+// Saves the page's state: the values that differ from what the tab last
+// showed are changed now, and so are those `alsoChanged` holds (a state of
+// the same shape, in part), whatever they were: Limpar changes every field
+// it empties, even one this tab showed empty already. Says whether it is
+// kept: false when the storage refused it, and then the last state kept
+// stays as it was.
+export function saveState(state, alsoChanged = {}) {
     const now = Date.now();
+    const stored = recordOf(read(local, KEY), now);
+    const count = Math.max(own.count, stored?.count ?? 0) + 1;
+    const forced = statePartsOf(alsoChanged);
+    let changed = false;
     for (const [part, value] of Object.entries(statePartsOf(state))) {
-        const text = JSON.stringify(value);
-        if (shownText[part] !== text) {
-            own.parts[part] = { changedAt: now, value };
-            shownText[part] = text;
+        const values = valuesOf(value);
+        const renewed = part in forced ? valuesOf(forced[part]) : {};
+        const texts = {};
+        for (const [name, each] of Object.entries(values)) {
+            texts[name] = JSON.stringify(each);
+            if (shownText[part]?.[name] !== texts[name] || name in renewed) {
+                (own.parts[part] ??= {})[name] = { at: count, changedAt: now, value: each };
+                changed = true;
+            }
         }
+        shownText[part] = texts;
     }
+    own.count = changed ? count : count - 1;
     own.shown = state.shown;
-    return writeBoth();
+    return writeBoth(now, stored);
 }
 
-// When the app is shown again: the parts past their time are removed from
-// the storage, and `show` shows what is left (as at start).
-export function expireState(show) {
+// Takes in what other tabs changed since, and drops what has expired:
+// each value whose stored change is later than the tab's, but for the one
+// `editing()` names (a path of the state, or null), which is being typed
+// into. `show` shows the state that results (as at start).
+function catchUp(show, editing) {
     const now = Date.now();
-    const expired = Object.keys(own.parts).filter(part => !isFresh(own.parts[part].changedAt, now));
-    if (expired.length === 0)
+    const stored = recordOf(read(local, KEY), now);
+    const [editedPart, editedName] = cellOfPath(editing() ?? []);
+    const fresh = freshOf(own, now);
+    const expired = Object.keys(fresh.parts).length !== Object.keys(own.parts).length;
+    let taken = expired;
+    own = fresh;
+    if (stored) {
+        own.count = Math.max(own.count, stored.count);
+        for (const [part, cells] of Object.entries(stored.parts)) {
+            for (const [name, cell] of Object.entries(cells)) {
+                const mine = own.parts[part]?.[name];
+                if ((part === editedPart && name === editedName) || (mine && !isLater(cell, mine)))
+                    continue;
+                (own.parts[part] ??= {})[name] = cell;
+                taken = true;
+            }
+        }
+    }
+    if (!taken)
         return;
-    for (const part of expired)
-        delete own.parts[part];
-    remember(show(stateOf(valuesOf(own.parts), own.shown)));
-    writeBoth();
+    remember(show(stateOf(own)));
+    if (expired)
+        writeBoth(now, stored);
+}
+
+// Follows the other tabs of the app: their changes are taken in as they
+// are written (the storage event), and what was held back from the field
+// being typed into once it loses the focus; when the app is shown again,
+// from the background or from the browser's back-forward cache (an app
+// kept open for hours), what expired meanwhile goes too.
+export function followOtherTabs(show, editing) {
+    const update = () => catchUp(show, editing);
+    window.addEventListener('storage', event => {
+        if (event.storageArea === local && (event.key === KEY || event.key === null))
+            update();
+    });
+    document.addEventListener('focusout', update);
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible')
+            update();
+    });
+    window.addEventListener('pageshow', event => {
+        if (event.persisted)
+            update();
+    });
 }

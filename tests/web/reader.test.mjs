@@ -250,3 +250,23 @@ test(`${engineName}: Ler código is there exactly when its field is`, { timeout:
     assert.deepEqual(await enabled(), [true, true, true, true]);
     assert.deepEqual(await tab.errors(), []);
 });
+
+test(`${engineName}: a second code read after a reload is set apart by ", " as before it, the codes read being kept with the draft`, { timeout: 60_000 }, async () => {
+    const readByFoto = async label => {
+        await tab.evaluate(REFUSALS[0].standIn);
+        await tab.evaluate(catchPicker);
+        await tab.click(MAT_UTIL_FTTH.tab);
+        await tab.click(MAT_UTIL_FTTH.button);
+        await view.says(NO_CAMERA);
+        await tab.click('#dlgLer [data-action="foto"]');
+        await tab.upload('#fileFoto', labels[label].png);
+        await view.closed();
+    };
+    await withLabelCamera(null);
+    await readByFoto('serial-datamatrix');
+    assert.equal(await tab.value(MAT_UTIL_FTTH.input), 'ZTEGC1234567');
+    await tab.reload();
+    await readByFoto('mac-code128');
+    assert.equal(await tab.value(MAT_UTIL_FTTH.input), 'ZTEGC1234567, 001A2B3C4D5E');
+    assert.deepEqual(await tab.errors(), []);
+});

@@ -25,7 +25,7 @@ after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 // fields, closing texts, the MAC page, and a tab other than the first shown.
 async function useEveryPage(tab) {
     await fillPage(tab, 'pgFTTH');
-    await tab.fill('#edtObs', '😀 \uD800 fim\u2028');
+    await tab.fill('#edtObs', '😀 \uD800 fim');
     await tab.click('#btnBaixa');
     await tab.click('#tab-pgPAC');
     await fillPage(tab, 'pgPAC');
@@ -73,7 +73,7 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     const used = await pageState(tab);
     assert.notDeepEqual(used, empty);
     assert.equal(used.shown, 'pgRADIO');
-    assert.equal(used.edtObs.value, '😀 \uD800 fim\u2028');
+    assert.equal(used.edtObs.value, '😀 \uD800 fim');
 
     await tab.reload();
     assert.deepEqual(await pageState(tab), used);
@@ -85,10 +85,12 @@ test(`${engineName}: a reload and a new tab bring back the whole page; nothing k
     const found = await kept(tab);
     assert.deepEqual({ ...found, local: found.local.sort() }, { local: [KEY, 'quintaro names /'], session: [KEY], cookies: '', databases: 0 });
     const record = await storedRecord(tab);
-    assert.deepEqual(Object.keys(record).sort(), ['parts', 'shown']);
+    assert.deepEqual(Object.keys(record).sort(), ['count', 'parts', 'shown']);
     assert.deepEqual(Object.keys(record.parts).sort(), ['mac', 'pgFTTH', 'pgPAC', 'pgRADIO']);
-    for (const part of Object.values(record.parts))
+    for (const part of Object.values(record.parts)) {
         assert.ok(Math.abs(part.changedAt - Date.now()) < 60_000, `${part.changedAt}`);
+        assert.ok(Object.values(part.at).every(count => count >= 0 && count <= record.count), JSON.stringify(part.at));
+    }
     // The page's own files passed its policy, and nothing failed on the way.
     assert.deepEqual(await tab.errors(), []);
     assert.deepEqual(await other.errors(), []);
@@ -517,5 +519,31 @@ test(`${engineName}: a new start takes the enabled fields from the kind's rules,
         // Kept before the next case clears the storage behind the page.
         await baixaKept(tab);
     }
+    await context.close();
+});
+
+// Stored values that the page could not have made do not slow its start:
+// a closing text of more lines than the logic ever composes, and a text
+// longer than the logic takes (which no paste puts in), are not put back;
+// the rest of the page is.
+test(`${engineName}: a stored closing text of 1,000,000 lines, and a field of 1,100,000 characters, are not put back; the page's other values are`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    let tab = await context.open(server.origin);
+    const stored = await tab.evaluate(key => {
+        const value = { kind: 'skManu', fields: { Tecnico: 'Ana', Obs: 'x'.repeat(1_100_000) }, lines: new Array(1_000_000).fill('') };
+        try {
+            localStorage.setItem(key, JSON.stringify({ shown: 'pgFTTH', parts: { pgFTTH: { changedAt: Date.now(), value } } }));
+            return true;
+        } catch (error) {
+            return error.name;
+        }
+    }, KEY);
+    assert.equal(stored, true, 'the browser keeps it');
+    const before = tab;
+    tab = await context.open(server.origin);
+    await before.close();
+    assert.deepEqual([await tab.value('#edtTecnico'), await tab.value('#edtObs'), await tab.value('#memBaixa')], ['Ana', '', '']);
+    assert.equal(await tab.evaluate(() => document.getElementById('rdbManu').checked), true);
+    assert.deepEqual(await tab.errors(), []);
     await context.close();
 });

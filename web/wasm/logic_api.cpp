@@ -116,6 +116,11 @@ char16_t* quintaro_input(std::uint32_t units)
     return input.data();
 }
 
+std::uint32_t quintaro_input_units_max()
+{
+    return kInputUnitsMax;
+}
+
 std::uint32_t* quintaro_input_lengths()
 {
     return inputLengths.data();

@@ -33,6 +33,9 @@ inline constexpr std::uint32_t kInputUnitsMax = 1u << 20;
 // kInputUnitsMax units.
 QUINTARO_EXPORT(quintaro_input) char16_t* quintaro_input(std::uint32_t units);
 
+// kInputUnitsMax, for the page to tell a stored text that no call takes.
+QUINTARO_EXPORT(quintaro_input_units_max) std::uint32_t quintaro_input_units_max();
+
 // One length per field of TBaixaFields, in its order, for ComposeBaixa.
 QUINTARO_EXPORT(quintaro_input_lengths) std::uint32_t* quintaro_input_lengths();
 
