@@ -33,11 +33,16 @@ trap 'rm -f "$files" "$left"' EXIT
     find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|    !insertmacro LEFT_IF_THERE "$INSTDIR\\&"|'
 ) >"$left"
 
+# The longest name of the program's files under its folder: the installer
+# refuses a folder whose name would make one longer than Windows can open.
+# Bytes, not characters: never less.
+longest=$(cd "$stage" && find . -type f | awk '{ n = length($0) - 2; if (n > m) m = n } END { print m }')
+
 sign=()
 if [ -n "${QUINTARO_SIGN_COMMAND:-}" ]; then
     # NSIS hands the line to the shell: both paths quoted, for blanks in them.
     sign=(-DSIGN="\"$QUINTARO_SIGN_COMMAND\" \"%1\"")
 fi
 makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DSTAGE="$stage" \
-    -DFILES="$files" -DLEFT="$left" -DICON="$root/icons/quintaro.ico" -DOUTFILE="$outfile" \
+    -DFILES="$files" -DLEFT="$left" -DLONGEST="$longest" -DICON="$root/icons/quintaro.ico" -DOUTFILE="$outfile" \
     "${sign[@]}" "${QUINTARO_NSIS_SCRIPT:-$root/packaging/windows/installer.nsi}"

@@ -20,6 +20,7 @@
 #   - while another program holds a DLL open, the uninstaller fails and
 #     keeps its entry, and so does an install over it; once released, both
 #     go through.
+# What IT and deployment tools meet is in installer-deploy-test.sh.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <setup.exe>" >&2; exit 2; }
 root=$(dirname "$(realpath "$0")")/../..
@@ -28,106 +29,9 @@ stage=$(realpath "$1")
 version=$2
 setup=$(realpath "$3")
 
-. "$root/scripts/lib/wine.sh"
-scratch=$(mktemp -d)
-end_wine_at_exit "$scratch"
-
-
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintaro'
-# Exit codes of the installer and the uninstaller under /S.
-readonly FILES_LEFT=2 FOLDER_TAKEN=3 RUNNING=4 OLD_INSTALL=5 OUTSIDE_PROFILE=6 NEWER_INSTALLED=7
-# Its exit code when cancelled, and its uninstaller's name.
-readonly CANCELLED=1 UNINSTALLER=desinstalar.exe
-
-# A release before this one: the 1.0.0 installer script, over the same
-# program plus files this version no longer ships.
-old_stage=$scratch/old-stage
-cp -r "$stage" "$old_stage"
-echo "obsoleto" >"$old_stage/antigo.txt"
-mkdir -p "$old_stage/antigo"
-echo "obsoleto" >"$old_stage/antigo/velho.txt"
-QUINTARO_NSIS_SCRIPT="$root/tests/windows/installer-1.0.0.nsi" \
-    "$root/packaging/windows/installer.sh" "$old_stage" 1.0.0 Quintaro "$scratch/old-setup.exe"
-
-# Another program: one planted where an installer might run it, or one
-# holding a file open (tests/windows/probe.c).
-probe=$scratch/probe.exe
-x86_64-w64-mingw32-gcc -municode -O2 -o "$probe" "$root/tests/windows/probe.c"
-
-new_prefix() {
-    local local_appdata app_data
-    fresh_prefix "$scratch/prefix-$1"
-    local_appdata=$(win_env LOCALAPPDATA)
-    app_data=$(win_env APPDATA)
-    profile=$(win_env USERPROFILE)
-    default_dir=$(unix_path "$local_appdata\\Programs\\Quintaro")
-    menu=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")/Quintaro.lnk
-}
-
-# Runs a Windows program to its end; prints nothing, returns its exit code.
-# (Not wineserver --wait: that would wait for a Quintaro left running too.)
-run() {
-    local status=0
-    wine "$@" >/dev/null 2>&1 || status=$?
-    return "$status"
-}
-
-# The uninstaller copies itself to the temporary folder and returns at once;
-# in place (_?=) it runs to its end and returns its exit code.
-uninstall() {
-    local dir=$1 windir
-    windir=$(winepath -w "$dir" 2>/dev/null) || true
-    [ -n "$windir" ] || fail "winepath cannot name $dir"
-    run "$dir/desinstalar.exe" /S "_?=$windir" || return $?
-    rm -f "$dir/desinstalar.exe"
-    rmdir "$dir" 2>/dev/null || true
-}
-
-expect_status() {
-    local want=$1 got=0
-    shift
-    "$@" || got=$?
-    [ "$got" -eq "$want" ] || fail "$* ended with $got, not $want"
-}
-
-# Fails unless there are exactly $1 Quintaro installed-programs entries,
-# showing the listing they were counted in. A missing Uninstall key (nothing
-# installed yet, or all removed) holds none.
-expect_entries() {
-    local found=0
-    if reg_query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'; then
-        found=$(grep -ci 'Uninstall\\Quintaro' <<<"$reg_listing" || true)
-    fi
-    [ "$found" -eq "$1" ] || fail "$1 installed-programs entries expected, found $found in: ${reg_listing:-no Uninstall key}"
-}
-
-# What the install in $1 holds is exactly what ships, and the one
-# installed-programs entry names it, at this version.
-expect_installed() {
-    local dir=$1
-    diff <(cd "$stage" && find . -type f | LC_ALL=C sort) \
-        <(cd "$dir" && find . -type f ! -name desinstalar.exe | LC_ALL=C sort) ||
-        fail "$dir does not hold exactly what this version ships"
-    cmp -s "$stage/quintaro.exe" "$dir/quintaro.exe" || fail "$dir/quintaro.exe is not this version's"
-    [ -f "$dir/desinstalar.exe" ] || fail "no uninstaller in $dir"
-    expect_entries 1
-    reg_value "$key" DisplayVersion
-    [ "$reg_data" = "$version" ] || fail "the entry names version $reg_data"
-    reg_value "$key" InstallLocation
-    [ "$(unix_path "$reg_data")" = "$dir" ] || fail "the entry points at $reg_data"
-    [ -f "$menu" ] || fail "no Start-menu entry"
-}
-
-expect_nothing_left() {
-    [ ! -e "$default_dir" ] || fail "$default_dir is left"
-    expect_entries 0
-    [ ! -e "$menu" ] || fail "the Start-menu entry is left"
-}
-
-# Everything under drive C: but Wine's own files, with sizes and times, for
-# "nothing changed" while the prefix's server runs (prefix_snapshot, which
-# waits for it to end, also compares the registry).
-snapshot() { (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path './users/*/Temp' ! -path './users/*/Temp/*' -printf '%p %s %T@\n' | LC_ALL=C sort); }
+. "$root/tests/windows/installer-lib.sh"
+# A release before this one.
+old_setup "$root/tests/windows/installer-1.0.0.nsi" "$scratch/old-setup.exe"
 
 echo "== install, uninstall"
 new_prefix plain
@@ -163,10 +67,7 @@ expect_installed "$other"
 expect_status 0 uninstall "$other"
 expect_entries 0
 
-# The installer's window, and a message box over it, bear its title.
-installer_windows() { { xdotool search --onlyvisible --name '^Instalação do Quintaro' 2>/dev/null || true; } | wc -l; }
-installer_shown() { [ "$(installer_windows)" -ge 1 ]; }
-installer_gone() { [ "$(installer_windows)" -eq 0 ]; }
+# A message box over the installer's window bears its title too.
 message_box_shown() { [ "$(installer_windows)" -ge 2 ]; }
 message_box_gone() { [ "$(installer_windows)" -lt 2 ]; }
 
@@ -329,19 +230,6 @@ reg_value "$key" DisplayVersion
 diff <(echo "$before") <(snapshot) || fail "the refused install over a newer version changed files"
 expect_status 0 run "$setup" /S /DOWNGRADE
 expect_installed "$default_dir"
-
-# Holds file $1 of the install open, as another program using it would,
-# until release_file runs.
-hold_file() {
-    rm -f "$scratch/held" "$scratch/release"
-    wine "$probe" hold "$(winepath -w "$default_dir/$1")" "Z:$scratch/held" "Z:$scratch/release" >/dev/null 2>&1 &
-    holder=$!
-    wait_for 60 test -e "$scratch/held" || fail "the probe did not hold $1 open"
-}
-release_file() {
-    touch "$scratch/release"
-    wait "$holder" || fail "the probe holding a file ended with $?"
-}
 
 echo "== a DLL held open by another program"
 echo "-- the uninstaller"
