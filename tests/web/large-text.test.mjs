@@ -65,6 +65,7 @@ for (const view of VIEWS) {
         // A name kept, so that the names offered under Técnico are shown.
         await tab.fill('#edtTecnico', 'Maria Aparecida dos Santos');
         await tab.click('#btnBaixa');
+        await tab.waitFor(() => localStorage.getItem('quintaro names /') !== null);
         for (const page of TABS) {
             const on = selector => `#${page.pageId} ${selector}`;
             await tab.click(`#tab-${page.pageId}`);

@@ -85,6 +85,8 @@ for (const scheme of ['light', 'dark']) {
             await tab.fill('#edtTecnico', 'Maria');
             await tab.click('#btnBaixa');
             await tab.fill('#edtTecnico', '');
+            // The name is kept once the text is on screen, and then offered.
+            await tab.waitFor(() => document.querySelector('#edtTecnico-names .name') !== null);
             await tab.fill('#edtLuzPoste', '-18,5 dBm');
             await look('ftth', 'FTTH after Baixa, a field changed since, a name offered');
             await tab.click('#tab-pgPAC');
