@@ -13,11 +13,13 @@
 // before goes only once this version's reader is kept whole: until then it
 // serves, so that an update never costs the phone its code reader.
 //
-// The caches are the origin's, not this worker's: any page of the origin can
-// write into them. So every file is checked again as it is served, against
-// the hash this version lists; a copy that fails is dropped and fetched
-// anew. A reader counts only once its list of files, written after all of
-// them, is in its cache, and all of a reader's files come from one cache.
+// The caches are the origin's, not this worker's (whose own script the
+// browser keeps): any page of the origin can write into them. So every file
+// is checked again as it is served, against the hash this version lists (a
+// reader an older version kept, against the list kept with it); a copy that
+// fails is dropped and fetched anew. A reader counts only once its list of
+// files, written after all of them, is in its cache, and all of a reader's
+// files come from one cache.
 const VERSION = 'development';
 const FILES = {};
 const READER_VERSION = 'development';
