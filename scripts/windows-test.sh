@@ -8,7 +8,10 @@
 #      (tests/windows/wine-run-test.sh);
 #   2. `ctest -L wine`: every test suite, in a fresh Wine prefix, then the
 #      installer (tests/windows/installer-test.sh: install, upgrade, repair,
-#      move, refusals, uninstall), the MSI (tests/windows/msi-test.sh: install,
+#      move, refusals, uninstall; installer-deploy-test.sh: as IT deploys it,
+#      over an earlier release's install outside the profile, the entry's
+#      uninstall commands, exit codes for the folder and the command line,
+#      two setups at once), the MSI (tests/windows/msi-test.sh: install,
 #      major upgrade, downgrade refused, uninstall, under msiexec /qn) and
 #      signing with a throwaway certificate (tests/windows/sign-test.sh);
 #   3. the portable zip, unpacked into another fresh prefix: start, close,

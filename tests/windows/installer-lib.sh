@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034,SC2154 # variables set by the test that sources it, and for it
 # Shared by the NSIS installer's tests under Wine (installer-test.sh,
 # installer-deploy-test.sh); source it after reading their arguments into
 # $stage, $version and $setup, with $root the project's folder. Sets up a
@@ -105,7 +105,7 @@ expect_entries() {
 # desktop.ini, where the folder had one), and the one installed-programs
 # entry names it, at this version, as the Start-menu entry does.
 expect_installed() {
-    local dir=$1 windir
+    local dir=$1 windir link
     diff <(cd "$stage" && find . -type f | LC_ALL=C sort) \
         <(cd "$dir" && find . -type f ! -name desinstalar.exe ! -path ./desktop.ini | LC_ALL=C sort) ||
         fail "$dir does not hold exactly what this version ships"
@@ -118,8 +118,10 @@ expect_installed() {
     [ "$(unix_path "$reg_data")" = "$dir" ] || fail "the entry points at $reg_data"
     windir=$reg_data
     [ -f "$menu" ] || fail "no Start-menu entry"
-    # The link holds its target's name in UTF-16.
-    strings -el "$menu" | grep -qiF "$windir\\quintaro.exe" || fail "the Start-menu entry does not start $windir\\quintaro.exe"
+    # The link holds its target's name in UTF-16 (read whole before grep:
+    # pipefail and SIGPIPE).
+    link=$(strings -el "$menu")
+    grep -qiF "$windir\\quintaro.exe" <<<"$link" || fail "the Start-menu entry does not start $windir\\quintaro.exe"
 }
 
 expect_nothing_left() {
