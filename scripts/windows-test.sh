@@ -12,7 +12,8 @@
 #      major upgrade, downgrade refused, uninstall, under msiexec /qn) and
 #      signing with a throwaway certificate (tests/windows/sign-test.sh);
 #   3. the portable zip, unpacked into another fresh prefix: start, close,
-#      exit code 0, also from the folder mounted read-only; then with a
+#      exit code 0, also from the folder mounted read-only and with
+#      QT_QPA_PLATFORM naming another platform; then with a
 #      foreign platform plug-in offered by each route that Qt would take one
 #      from (QT_PLUGIN_PATH, a qt.conf beside the program, a folder above it
 #      that looks like a Qt install), it loads no DLL from outside its own
@@ -137,6 +138,8 @@ read_only() {
 }
 echo "-- from a read-only folder"
 start_and_close "$portable/quintaro.exe" read_only "$portable"
+echo "-- QT_QPA_PLATFORM naming another platform"
+start_and_close "$portable/quintaro.exe" env WINEQT_QPA_PLATFORM=minimal
 
 # Starts the portable program with Wine tracing every DLL it loads, closes
 # it, and fails if one came from anywhere but the program's folder and
