@@ -59,6 +59,14 @@ start_and_close() {
     wineserver --wait
 }
 
+echo "== the release's sums"
+# SHA256SUMS beside the packages names the three of them, and holds.
+[ -f build-windows/SHA256SUMS ] || fail "no SHA256SUMS beside the packages"
+listed=$(awk '{ print $2 }' build-windows/SHA256SUMS | LC_ALL=C sort | paste -sd' ')
+[ "$listed" = "$name-setup.exe $name.msi $name.zip" ] || fail "SHA256SUMS lists \"$listed\", not the three packages"
+(cd build-windows && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not match the packages"
+echo "SHA256SUMS: the zip, the setup and the MSI"
+
 echo "== hardening of what ships"
 # Address-space randomisation (64-bit) and no execution from data pages, on
 # every program and DLL of the portable folder, which keep their

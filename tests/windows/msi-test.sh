@@ -10,8 +10,9 @@
 # older package is installed (INSTALLDIR in other letter case), the new one
 # replaces it in one step (a file only the older one had goes, one
 # installed-programs entry remains), per machine, the program starts from
-# Program Files, the older package is then refused as a downgrade, and
-# uninstalling leaves the prefix's files and registry as they were before.
+# Program Files, a repair puts back a deleted and a changed file, the older
+# package is then refused as a downgrade, and uninstalling leaves the
+# prefix's files and registry as they were before.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <package.msi>" >&2; exit 2; }
 root=$(dirname "$(realpath "$0")")/../..
@@ -194,6 +195,14 @@ program=$!
 wait_for 120 has_window || fail "no Quintaro window"
 close_program "$program" || fail "Quintaro ended with exit code $?"
 wineserver --wait
+
+echo "== repair"
+# What msiexec /fa sets (Wine's msiexec does not take /f): every file of the
+# package written again, whatever is there.
+rm "$installed/Qt6Gui.dll"
+echo "changed" >"$installed/translations/qtbase_pt_BR.qm"
+msiexec /i "$msi" /qn REINSTALL=ALL REINSTALLMODE=a || fail "the repair ended with $?"
+diff -r "$stage" "$installed" || fail "the repair did not restore what the package installs"
 
 echo "== the older package is refused"
 # As a downgrade, not merely any failure: msiexec not starting at all is no
