@@ -167,8 +167,14 @@ x86_64-w64-mingw32-gcc -shared -O2 -o "$user_folder/version.dll" "$root/tests/wi
 conditions=$(msiinfo export "$msi" LaunchCondition | tr -d '\r')
 grep -q $'^Installed OR NOT INSTALLDIR OR .*\tINSTALLDIR=\\[INSTALLDIR\\] .*\\[ProgramFiles64Folder\\]' <<<"$conditions" ||
     fail "no launch condition on INSTALLDIR naming the folder and Program Files: $conditions"
-for folder in 'D:\Programas\Quintaro\' 'C:\Program Files Quintaro\' 'C:\Program Files\..\Quintaro\' \
-    'c:\program files\' 'C:\Program Files'; do
+mapfile -t folders <<'FOLDERS'
+D:\Programas\Quintaro\
+C:\Program Files Quintaro\
+C:\Program Files\..\Quintaro\
+c:\program files\
+C:\Program Files
+FOLDERS
+for folder in "${folders[@]}"; do
     msi_trace=$scratch/msi-trace WINEDEBUG=+msi WINEDLLOVERRIDES="$WINEDLLOVERRIDES;version=n,b" \
         refused_by_launch_condition "$msi" "INSTALLDIR=\"$folder\""
     grep -aq '^[0-9a-f]*:trace:msi:MSI_EvaluateConditionW 0 <- L"Installed OR NOT INSTALLDIR OR ' "$scratch/msi-trace" ||
