@@ -131,7 +131,8 @@ expect_installed() {
 # first match, and a writer still writing then dies of SIGPIPE, which
 # pipefail would count as a failed check.
 properties=$(msiinfo export "$msi" Property)
-icons=$(msiinfo export "$msi" Icon)
+# msiinfo writes a table's binary streams out where it runs (Icon/).
+icons=$(cd "$scratch" && msiinfo export "$msi" Icon)
 grep -q $'^ARPPRODUCTICON\tquintaro.ico' <<<"$properties" || fail "the package names no icon for its entry"
 grep -q '^quintaro.ico' <<<"$icons" || fail "the package holds no icon"
 grep -q $'^ALLUSERS\t1' <<<"$properties" || fail "the package is not per machine (ALLUSERS)"
