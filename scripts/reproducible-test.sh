@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two fresh clones of the current commit, in folders of different names and
 # depths, each built into its .deb, its three Windows packages (tests left
-# out) and the web app's zip; every package must come out byte for byte the
-# same. On a difference it names the files inside that differ.
+# out) with their SHA256SUMS and the web app's zip; every package must come
+# out byte for byte the same. On a difference it names the files inside that
+# differ.
 set -euo pipefail
 self=$(realpath "$0")
 root=$(dirname "$self")/..
@@ -30,7 +31,7 @@ done
 
 a=${clones[0]}
 b=${clones[1]}
-packages() { (cd "$1" && ls deb/*.deb build-windows/*.zip build-windows/*-setup.exe build-windows/*.msi build-web/*.zip); }
+packages() { (cd "$1" && ls deb/*.deb build-windows/*.zip build-windows/*-setup.exe build-windows/*.msi build-windows/SHA256SUMS build-web/*.zip); }
 [ "$(packages "$a")" = "$(packages "$b")" ] || fail "the two builds made different packages"
 
 # What differs inside two packages: the files of both, unpacked.

@@ -6,6 +6,7 @@
 #   build-windows/quintaro-<version>-windows-x64.zip        portable folder
 #   build-windows/quintaro-<version>-windows-x64-setup.exe  per-user installer
 #   build-windows/quintaro-<version>-windows-x64.msi        per-machine package
+#   build-windows/SHA256SUMS                                their SHA-256 sums
 # QUINTARO_BUILD_TESTS=OFF leaves the tests out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,4 +40,4 @@ cmake --install build-windows --prefix "$stage" --strip >/dev/null
 
 packaging/windows/package.sh "$stage" "$version" "$publisher" build-windows
 
-ls -l "build-windows/$name.zip" "build-windows/$name-setup.exe" "build-windows/$name.msi"
+ls -l "build-windows/$name.zip" "build-windows/$name-setup.exe" "build-windows/$name.msi" build-windows/SHA256SUMS

@@ -15,7 +15,10 @@
 #      major upgrade, downgrade refused, uninstall, under msiexec /qn) and
 #      signing with a throwaway certificate (tests/windows/sign-test.sh);
 #   3. the portable zip, unpacked into another fresh prefix: start, close,
-#      exit code 0, also from the folder mounted read-only; then with a
+#      exit code 0, also from the folder mounted read-only and with
+#      QT_QPA_PLATFORM naming another platform; with stand-ins for system
+#      DLLs planted beside it, those loaded once it runs come from the
+#      system folder (and a static import's from its own); then with a
 #      foreign platform plug-in offered by each route that Qt would take one
 #      from (QT_PLUGIN_PATH, a qt.conf beside the program, a folder above it
 #      that looks like a Qt install), it loads no DLL from outside its own
@@ -58,6 +61,14 @@ start_and_close() {
     [ "$status" -eq 0 ] || fail "$exe ended with exit code $status"
     wineserver --wait
 }
+
+echo "== the release's sums"
+# SHA256SUMS beside the packages names the three of them, and holds.
+[ -f build-windows/SHA256SUMS ] || fail "no SHA256SUMS beside the packages"
+listed=$(awk '{ print $2 }' build-windows/SHA256SUMS | LC_ALL=C sort | paste -sd' ')
+[ "$listed" = "$name-setup.exe $name.msi $name.zip" ] || fail "SHA256SUMS lists \"$listed\", not the three packages"
+(cd build-windows && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not match the packages"
+echo "SHA256SUMS: the zip, the setup and the MSI"
 
 echo "== hardening of what ships"
 # Address-space randomisation (64-bit) and no execution from data pages, on
@@ -141,19 +152,56 @@ read_only() {
 echo "-- from a read-only folder"
 start_and_close "$portable/quintaro.exe" read_only "$portable"
 
+echo "-- QT_QPA_PLATFORM naming another platform"
+start_and_close "$portable/quintaro.exe" env WINEQT_QPA_PLATFORM=minimal
+
+# The marks that planted DLLs (tests/windows/planted-dll.c) left in the
+# portable folder, one a line.
+planted_marks() { (cd "$portable" && find . -maxdepth 1 -iname '*.dll.loaded' -printf '%f\n' | LC_ALL=C sort); }
+
 # Starts the portable program with Wine tracing every DLL it loads, closes
-# it, and fails if one came from anywhere but the program's folder and
-# Wine's system folder, or if the shipped platform plug-in did not load.
-loads_only_its_own() {
-    local what=$1 pid log loaded dll foreign=
+# it, and lists the paths of the DLLs it loaded in $loaded.
+trace_loads() {
+    local what=$1 pid log
     log=$(mktemp "$scratch/loaddll-XXXXXX.log")
     WINEDEBUG=+loaddll,err+all wine "$portable/quintaro.exe" >"$log" 2>&1 &
     pid=$!
-    wait_for 120 has_window || { wine_diagnostics "$log"; fail "no Quintaro window with $what"; }
+    wait_for 120 has_window ||
+        { wine_diagnostics "$log"; fail "no Quintaro window with $what (planted DLLs loaded: $(planted_marks | paste -sd' '))"; }
     close_program "$pid" || fail "Quintaro ended with exit code $? with $what"
     wineserver --wait
     # The trace doubles the backslashes of the paths.
     loaded=$(grep -o 'Loaded L"[^"]*"' "$log" | sed 's/^Loaded L"//; s/"$//; s/\\\\/\\/g')
+}
+
+echo "-- system DLLs planted in its folder"
+# Stand-ins that leave a mark when loaded (tests/windows/planted-dll.c),
+# under the names of DLLs that Windows does not keep among its known ones,
+# taken before the system's (Wine's own are builtins, which Wine otherwise
+# prefers): WTSAPI32.dll and d3d9.dll, which the platform plug-in imports
+# and so are looked for once the program runs, come from the system folder.
+# MPR.dll, which Qt6Core.dll imports, is resolved before the program runs,
+# from its folder first, as on Windows (docs/windows.md): its mark shows
+# that the stand-ins are taken where they are looked for.
+x86_64-w64-mingw32-gcc -shared -O2 -o "$scratch/planted.dll" tests/windows/planted-dll.c
+planted=(WTSAPI32.dll d3d9.dll MPR.dll)
+for dll in "${planted[@]}"; do cp "$scratch/planted.dll" "$portable/$dll"; done
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wtsapi32,d3d9,mpr=n,b" trace_loads "DLLs planted beside it"
+marks=$(planted_marks)
+[ "${marks,,}" = mpr.dll.loaded ] || fail "the planted DLLs that loaded: ${marks:-none}; only MPR.dll, a static import, should have"
+for dll in WTSAPI32.dll d3d9.dll; do
+    grep -qixF "C:\\windows\\system32\\$dll" <<<"$loaded" || fail "Quintaro did not load the system's $dll"
+done
+echo "WTSAPI32.dll and d3d9.dll from the system folder; MPR.dll, a static import, from its own"
+rm "${planted[@]/#/$portable/}"
+find "$portable" -maxdepth 1 -iname '*.dll.loaded' -delete
+
+# Fails if a DLL that the portable program loaded came from anywhere but the
+# program's folder and Wine's system folder, or if the shipped platform
+# plug-in did not load.
+loads_only_its_own() {
+    local what=$1 dll foreign=
+    trace_loads "$what"
     while IFS= read -r dll; do
         [[ ${dll,,} == "c:\\$name\\"* || ${dll,,} == "c:\\windows\\"* ]] || foreign+=" $dll"
     done <<<"$loaded"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PinnedQtPaths.h"
+#include "SystemDllSearch.h"
 
 namespace detail {
 
@@ -30,8 +31,10 @@ struct ProgramNameOnly {
 // the program's icon: all that start-up does before the window, so that the
 // tests, which run in this same object, see what a user sees. On Windows,
 // Qt takes its plug-ins from the program's folder alone (PinnedQtPaths.h),
-// set before QApplication loads the first of them.
-class QuintaroApplication : private detail::ProgramNameOnly,
+// set before QApplication loads the first of them, and a system DLL loaded
+// by name comes from the system folder alone (SystemDllSearch.h), set first.
+class QuintaroApplication : private detail::SystemDllSearch,
+                            private detail::ProgramNameOnly,
                             private detail::PinnedQtPaths,
                             public QApplication {
 public:

@@ -40,6 +40,13 @@ QString ProgramFolder()
     return QFileInfo(QDir::fromNativeSeparators(QString::fromStdWString(path))).absolutePath();
 }
 
+// QT_QPA_PLATFORM naming the windows platform, with or without its
+// options ("windows:darkmode=2"), which are the user's or IT's to set.
+bool NamesOwnPlatform(const QString& platform)
+{
+    return platform.section(QLatin1Char(':'), 0, 0).compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 namespace detail {
@@ -49,6 +56,8 @@ PinnedQtPaths::PinnedQtPaths()
     LoadBuiltInQtConf();
     qunsetenv("QT_PLUGIN_PATH");
     qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!NamesOwnPlatform(qEnvironmentVariable("QT_QPA_PLATFORM")))
+        qunsetenv("QT_QPA_PLATFORM");
     QCoreApplication::setLibraryPaths({ProgramFolder()});
 }
 

@@ -52,16 +52,26 @@ cp "$root/icons/quintaro.ico" "$root/packaging/windows/quintaro.wxs" "$work/"
     # program runs on: Windows 10 1809, build 17763 (Windows Installer
     # reports Windows 10 and 11 to a package as 6.3, so the build number
     # comes from the registry: WINDOWSBUILDNUMBER in quintaro.wxs).
+    # The program's folder: one inside Program Files (INSTALLDIR, where set
+    # on the command line, starts with it, in any case, and climbs out with
+    # no ".."), but not Program Files itself. Elsewhere a folder can exist
+    # before the install, made by a user, with that user's files in it (a
+    # version.dll that the program would load), which the install would
+    # leave there; in Program Files only administrators create anything.
+    # Checked before the folders are resolved, when INSTALLDIR holds what
+    # the command line gave or nothing.
     mkdir tables
     {
         cat dump/LaunchCondition.idt
         printf '%s\t%s\r\n' 'Installed OR (VersionNT64 >= 603 AND WINDOWSBUILDNUMBER >= 17763)' \
             'O Quintaro precisa do Windows 10 (1809) ou mais novo, de 64 bits.'
+        printf '%s\t%s\r\n' \
+            'Installed OR NOT INSTALLDIR OR (INSTALLDIR ~<< ProgramFiles64Folder AND NOT INSTALLDIR ~= ProgramFiles64Folder AND NOT INSTALLDIR >< "..")' \
+            'INSTALLDIR=[INSTALLDIR] não é uma pasta dentro de [ProgramFiles64Folder]: o Quintaro só se instala lá, onde só administradores criam pastas e arquivos.'
     } >tables/LaunchCondition.idt
-    # The program's folder, wherever INSTALLDIR puts it, and what is made in
-    # it: SYSTEM and the administrators may do anything, users read and run,
-    # nothing is inherited from the folder above (on a drive's root every
-    # user may change what is made there).
+    # The program's folder and what is made in it: SYSTEM and the
+    # administrators may do anything, users read and run, nothing is
+    # inherited from the folder above.
     {
         printf 'MsiLockPermissionsEx\tLockObject\tTable\tSDDLText\tCondition\r\n'
         printf 's72\ts72\ts32\tl0\tS255\r\n'

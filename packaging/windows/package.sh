@@ -4,6 +4,7 @@
 #   <output>/<stage name>.zip        portable folder
 #   <output>/<stage name>-setup.exe  per-user installer (NSIS)
 #   <output>/<stage name>.msi        per-machine package (wixl)
+#   <output>/SHA256SUMS              the three packages' SHA-256 sums
 # With QUINTARO_SIGN_PKCS12 set (see packaging/windows/sign.sh), every
 # program and DLL of the folder is signed before it is packaged (policies
 # that allow only signed code check each one Windows loads), and so are the
@@ -38,3 +39,6 @@ rm -f "$out/$name.zip"
 (cd "$(dirname "$stage")" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -D -q "$out/$name.zip" -@)
 "$root/packaging/windows/installer.sh" "$stage" "$version" "$publisher" "$out/$name-setup.exe"
 "$root/packaging/windows/msi.sh" "$stage" "$version" "$publisher" "$out/$name.msi"
+# The sums of the packages as published, signed ones included, in
+# sha256sum's format (sha256sum -c SHA256SUMS checks them).
+(cd "$out" && sha256sum "$name.zip" "$name-setup.exe" "$name.msi" >SHA256SUMS)

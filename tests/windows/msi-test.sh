@@ -5,11 +5,14 @@
 #   tests/windows/msi-test.sh <stage folder> <version> <package.msi>
 # In one fresh Wine prefix, as IT would deploy it, everything silent (/qn):
 # on Windows 8.1 the package is refused by its launch condition; on Windows
-# 10 an older package is installed, the new one replaces it in one step (a
-# file only the older one had goes, one installed-programs entry remains),
-# per machine, the program starts from Program Files, the older package is
-# then refused as a downgrade, and uninstalling leaves the prefix's files
-# and registry as they were before.
+# 10 so is an INSTALLDIR outside Program Files (a folder a user made, with a
+# DLL of theirs in it, Program Files itself, a look-alike, a ".."), then an
+# older package is installed (INSTALLDIR in other letter case), the new one
+# replaces it in one step (a file only the older one had goes, one
+# installed-programs entry remains), per machine, the program starts from
+# Program Files, a repair puts back a deleted and a changed file, the older
+# package is then refused as a downgrade, and uninstalling leaves the
+# prefix's files and registry as they were before.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <stage> <version> <package.msi>" >&2; exit 2; }
 root=$(dirname "$(realpath "$0")")/../..
@@ -50,15 +53,34 @@ msiexec() {
     return "$status"
 }
 
-# Installs package $1 with a full log, expecting the refusal; the log is
-# then in $log_text. Wine's msiexec logs no launch condition's message: a
+# Runs msiexec with the command line $1 as typed at a Windows prompt, where
+# INSTALLDIR="C:\Program Files\Quintaro\" is one argument: Wine would quote
+# each argument of its own that holds a blank, and double the backslash
+# before the closing quote. What Wine prints goes to the file
+# $msi_trace names, where set.
+batch=$(unix_path 'C:\quintaro-msiexec.cmd')
+msi_trace=
+# The Windows path of Unix path $1, through Wine's drive Z:, quoted.
+z_path() { local path=${1//\//\\}; echo "\"Z:$path\""; }
+typed_msiexec() {
+    local status=0
+    printf '@msiexec %s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$batch"
+    wine cmd /c 'C:\quintaro-msiexec.cmd' >/dev/null 2>"${msi_trace:-/dev/null}" || status=$?
+    wineserver --wait
+    rm "$batch"
+    return "$status"
+}
+
+# Installs package $1 with a full log, expecting the refusal, with the rest
+# of the command line $2 as typed (typed_msiexec); the log is then in
+# $log_text. Wine's msiexec logs no launch condition's message: a
 # refusal by launch condition is a log that ends at LaunchConditions, with
 # no file costed or installed.
 log=$(unix_path 'C:\quintaro-msi.log')
 refused_by_launch_condition() {
     local status=0
     rm -f "$log"
-    msiexec /i "$1" /qn /l*v 'C:\quintaro-msi.log' || status=$?
+    typed_msiexec "/i $(z_path "$1") /qn /l*v C:\\quintaro-msi.log ${2:-}" || status=$?
     [ "$status" -eq "$REFUSED" ] || fail "msiexec /i of $(basename "$1") ended with $status, not $REFUSED (1603, refused)"
     log_text=$(tr -d '\r' <"$log")
     rm "$log"
@@ -109,7 +131,8 @@ expect_installed() {
 # first match, and a writer still writing then dies of SIGPIPE, which
 # pipefail would count as a failed check.
 properties=$(msiinfo export "$msi" Property)
-icons=$(msiinfo export "$msi" Icon)
+# msiinfo writes a table's binary streams out where it runs (Icon/).
+icons=$(cd "$scratch" && msiinfo export "$msi" Icon)
 grep -q $'^ARPPRODUCTICON\tquintaro.ico' <<<"$properties" || fail "the package names no icon for its entry"
 grep -q '^quintaro.ico' <<<"$icons" || fail "the package holds no icon"
 grep -q $'^ALLUSERS\t1' <<<"$properties" || fail "the package is not per machine (ALLUSERS)"
@@ -130,8 +153,42 @@ grep -q 'WINDOWSBUILDNUMBER = 9600$' <<<"$log_text" || fail "the package did not
 windows_version win10
 before=$(prefix_snapshot)
 
+echo "== INSTALLDIR outside Program Files: refused"
+# A folder that a user made before IT installs, with a stand-in for a DLL
+# that Qt6Core.dll imports (tests/windows/planted-dll.c, which leaves a mark
+# when it loads), and Wine told to take it from a program's folder before
+# its own, as Windows does.
+user_folder=$scratch/d/Programas/Quintaro
+mkdir -p "$user_folder"
+ln -s "$scratch/d" "$WINEPREFIX/dosdevices/d:"
+x86_64-w64-mingw32-gcc -shared -O2 -o "$user_folder/version.dll" "$root/tests/windows/planted-dll.c"
+# Which condition refused it: Wine's msiexec logs no launch condition's
+# message, but traces each condition it evaluates. Its message is in the
+# package (Windows Installer writes it to the log).
+conditions=$(msiinfo export "$msi" LaunchCondition | tr -d '\r')
+grep -q $'^Installed OR NOT INSTALLDIR OR .*\tINSTALLDIR=\\[INSTALLDIR\\] .*\\[ProgramFiles64Folder\\]' <<<"$conditions" ||
+    fail "no launch condition on INSTALLDIR naming the folder and Program Files: $conditions"
+mapfile -t folders <<'FOLDERS'
+D:\Programas\Quintaro\
+C:\Program Files Quintaro\
+C:\Program Files\..\Quintaro\
+c:\program files\
+C:\Program Files
+FOLDERS
+for folder in "${folders[@]}"; do
+    msi_trace=$scratch/msi-trace WINEDEBUG=+msi WINEDLLOVERRIDES="$WINEDLLOVERRIDES;version=n,b" \
+        refused_by_launch_condition "$msi" "INSTALLDIR=\"$folder\""
+    grep -aq '^[0-9a-f]*:trace:msi:MSI_EvaluateConditionW 0 <- L"Installed OR NOT INSTALLDIR OR ' "$scratch/msi-trace" ||
+        fail "INSTALLDIR=$folder was not refused by the folder's launch condition"
+    echo "INSTALLDIR=$folder: refused"
+done
+rm "$scratch/msi-trace"
+[ "$(ls -A "$user_folder")" = version.dll ] || fail "the refused installs left in the user's folder: $(ls -A "$user_folder")"
+
 echo "== older package"
-msiexec /i "$scratch/old.msi" /qn || fail "msiexec /i of the older package ended with $?"
+# INSTALLDIR in other letters' case, Program Files' own folder: taken.
+typed_msiexec "/i $(z_path "$scratch/old.msi") /qn "'INSTALLDIR="c:\PROGRAM FILES\Quintaro\"' ||
+    fail "msiexec /i of the older package ended with $?"
 expect_installed 0.9.0 "$old_stage"
 
 echo "== this package over it"
@@ -145,6 +202,14 @@ program=$!
 wait_for 120 has_window || fail "no Quintaro window"
 close_program "$program" || fail "Quintaro ended with exit code $?"
 wineserver --wait
+
+echo "== repair"
+# What msiexec /fa sets (Wine's msiexec does not take /f): every file of the
+# package written again, whatever is there.
+rm "$installed/Qt6Gui.dll"
+echo "changed" >"$installed/translations/qtbase_pt_BR.qm"
+msiexec /i "$msi" /qn REINSTALL=ALL REINSTALLMODE=a || fail "the repair ended with $?"
+diff -r "$stage" "$installed" || fail "the repair did not restore what the package installs"
 
 echo "== the older package is refused"
 # As a downgrade, not merely any failure: msiexec not starting at all is no
