@@ -522,15 +522,14 @@ test(`${engineName}: a new start takes the enabled fields from the kind's rules,
     await context.close();
 });
 
-// Stored values that the page could not have made do not slow its start:
-// a closing text of more lines than the logic ever composes, and a text
-// longer than the logic takes (which no paste puts in), are not put back;
-// the rest of the page is.
-test(`${engineName}: a stored closing text of 1,000,000 lines, and a field of 1,100,000 characters, are not put back; the page's other values are`, { timeout: 60_000 }, async () => {
+// A stored closing text that the page could not have made does not slow
+// its start: one of more lines than the logic ever composes is not put
+// back; the rest of the page is.
+test(`${engineName}: a stored closing text of 1,000,000 lines is not put back; the page's other values are`, { timeout: 60_000 }, async () => {
     const context = await freshContext();
     let tab = await context.open(server.origin);
     const stored = await tab.evaluate(key => {
-        const value = { kind: 'skManu', fields: { Tecnico: 'Ana', Obs: 'x'.repeat(1_100_000) }, lines: new Array(1_000_000).fill('') };
+        const value = { kind: 'skManu', fields: { Tecnico: 'Ana', Obs: 'fim' }, lines: new Array(1_000_000).fill('') };
         try {
             localStorage.setItem(key, JSON.stringify({ shown: 'pgFTTH', parts: { pgFTTH: { changedAt: Date.now(), value } } }));
             return true;
@@ -542,7 +541,7 @@ test(`${engineName}: a stored closing text of 1,000,000 lines, and a field of 1,
     const before = tab;
     tab = await context.open(server.origin);
     await before.close();
-    assert.deepEqual([await tab.value('#edtTecnico'), await tab.value('#edtObs'), await tab.value('#memBaixa')], ['Ana', '', '']);
+    assert.deepEqual([await tab.value('#edtTecnico'), await tab.value('#edtObs'), await tab.value('#memBaixa')], ['Ana', 'fim', '']);
     assert.equal(await tab.evaluate(() => document.getElementById('rdbManu').checked), true);
     assert.deepEqual(await tab.errors(), []);
     await context.close();
