@@ -262,6 +262,42 @@ test(`${engineName}: a change dated more than a few minutes ahead of the clock c
     await context.close();
 });
 
+// As the version before kept a draft: each page whole, with the time of
+// its last change, in both storages; of the two, page by page, the later.
+test(`${engineName}: a draft the version before kept (each page whole with its time) is put back, page by page the later of the two storages, and kept on from there`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const tab = await context.open(server.origin);
+    await tab.evaluate(key => {
+        const now = Date.now();
+        const page = (changedAt, kind, fields) => ({ changedAt, value: { kind, fields, lines: [] } });
+        localStorage.setItem(key, JSON.stringify({ shown: 'pgPAC', parts: {
+            pgFTTH: page(now - 60_000, 'skInstMud', { Tecnico: 'velho' }),
+            pgPAC: page(now - 1_000, 'skManu', { Tecnico: 'Bia', Obs: 'local' }),
+            mac: { changedAt: now - 5_000, value: { anm: 'aa-bb', cad: 'aa:bb' } },
+        } }));
+        sessionStorage.setItem(key, JSON.stringify({ shown: 'pgPAC', parts: {
+            pgFTTH: page(now - 30_000, 'skManu', { Tecnico: 'novo' }),
+            pgPAC: page(now - 2_000, 'skInstMud', { Tecnico: 'antigo' }),
+        } }));
+    }, KEY);
+    await tab.reload();
+    const ids = ['rdbManu', 'edtTecnico', 'rdbManu2', 'edtTecnico2', 'edtObs2', 'edtMAC1', 'edtMAC2'];
+    const shows = each => each.evaluate(list => list.map(id => {
+        const control = document.getElementById(id);
+        return control.type === 'radio' ? control.checked : control.value;
+    }), ids);
+    const expected = [true, 'novo', true, 'Bia', 'local', 'aa-bb', 'aa:bb'];
+    assert.deepEqual(await shows(tab), expected);
+    assert.equal((await pageState(tab)).shown, 'pgPAC');
+    // A change now is later than any of them.
+    await tab.type('#edtObs2', 'depois');
+    const again = await context.open(server.origin);
+    assert.deepEqual(await shows(again), [true, 'novo', true, 'Bia', 'depois', 'aa-bb', 'aa:bb']);
+    assert.deepEqual(await tab.errors(), []);
+    assert.deepEqual(await again.errors(), []);
+    await context.close();
+});
+
 test(`${engineName}: a state the version before kept in the tab's session storage is taken over once, then removed from there`, { timeout: 60_000 }, async () => {
     const context = await freshContext();
     const tab = await context.open(server.origin);
