@@ -34,7 +34,7 @@ const DRAFTS = [
 ];
 
 // In the page: the draft written, its long values made there.
-function plant(key, parts) {
+function plant({ key, parts }) {
     const made = value => {
         if (value && typeof value === 'object' && 'repeat' in value)
             return 'line' in value ? new Array(value.repeat).fill(value.line) : value.text.repeat(value.repeat);
@@ -75,7 +75,7 @@ try {
         const ready = [];
         const frame = [];
         for (let run = 0; run < runs; ++run) {
-            await setup.evaluate(plant, KEY, draft.parts);
+            await setup.evaluate(plant, { key: KEY, parts: draft.parts });
             const tab = await context.newPage();
             const session = await context.newCDPSession(tab);
             await session.send('Emulation.setCPUThrottlingRate', { rate: cpu });

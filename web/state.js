@@ -234,10 +234,11 @@ let own = emptyRecord();
 let shownText = {};
 
 // Writes the tab's record and, merged with what is stored, the one all tabs
-// share; says whether the shared one is kept. Nothing left to keep: the key
-// goes.
+// share; says whether the shared one is kept. Of two changes alike, the
+// tab's, as the page took it (a stored closing text it did not put back
+// is not written again). Nothing left to keep: the key goes.
 function writeBoth(now, stored = recordOf(read(local, KEY), now)) {
-    const merged = later(stored, freshOf(own, now));
+    const merged = later(freshOf(own, now), stored);
     merged.shown = own.shown;
     if (Object.keys(merged.parts).length === 0) {
         remove(local, KEY);

@@ -579,6 +579,9 @@ test(`${engineName}: a stored closing text of 1,000,000 lines is not put back; t
     await before.close();
     assert.deepEqual([await tab.value('#edtTecnico'), await tab.value('#edtObs'), await tab.value('#memBaixa')], ['Ana', 'fim', '']);
     assert.equal(await tab.evaluate(() => document.getElementById('rdbManu').checked), true);
+    // Nor is it written again, for the next start to read.
+    assert.deepEqual((await storedRecord(tab)).parts.pgFTTH.value.lines, []);
+    assert.equal(await tab.evaluate(() => sessionStorage.getItem('quintaro /').length < 10_000), true);
     assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
