@@ -147,7 +147,7 @@ for (const follows of [true, false]) {
     });
 }
 
-test(`${engineName}: three tabs taking turns (typing, Limpar, a kind, typing again), one of them not hearing the others, one ${ended}: every tab and a new start show the last change of each field`, { timeout: 90_000 }, async () => {
+test(`${engineName}: three tabs taking turns (typing, Limpar, a kind, typing again), one of them not hearing the others until it is shown again, one ${ended}: every tab and a new start show the last change of each field`, { timeout: 90_000 }, async () => {
     const context = await engine.newContext({ width: 412, height: 915, beforeLoad });
     const [a, b] = [await context.open(server.origin), await context.open(server.origin)];
     await a.type('#edtTecnico', 'Ana');
@@ -176,7 +176,11 @@ test(`${engineName}: three tabs taking turns (typing, Limpar, a kind, typing aga
     assert.deepEqual(await values(c, ids), [true, 'Caio', '8', '', 'Bia']);
     const again = await context.open(server.origin);
     assert.deepEqual(await values(again, ids), expected, 'a new start');
-    assert.deepEqual(await endedAndBack(c, ['edtTecnico', 'edtPorta', 'edtObs', 'edtTecnico2']), expected.slice(1), 'C again');
+    // Shown again, C shows the draft as it stands.
+    await hideAndShow(c);
+    assert.deepEqual(await values(c, ids), expected, 'C shown again');
+    await c.type('#edtObs2', 'fim');
+    assert.deepEqual(await endedAndBack(c, ['edtTecnico', 'edtPorta', 'edtObs', 'edtTecnico2', 'edtObs2']), [...expected.slice(1), 'fim'], 'C again');
     for (const each of [a, b, again])
         assert.deepEqual(await each.errors(), []);
     await context.close();
