@@ -585,3 +585,23 @@ test(`${engineName}: a stored closing text of 1,000,000 lines is not put back; t
     assert.deepEqual(await tab.errors(), []);
     await context.close();
 });
+
+test(`${engineName}: a stored record whose names would set an object's prototype ("__proto__") changes no object but its own, and the rest of it is put back`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    let tab = await context.open(server.origin);
+    await tab.evaluate(key => {
+        const value = { kind: 'skManu', fields: { Tecnico: 'Ana' }, lines: [] };
+        localStorage.setItem(key, `{"shown": "pgFTTH", "count": 3, "parts": {
+            "__proto__": { "changedAt": ${Date.now()}, "value": { "planted": 1 }, "at": { "planted": 3 } },
+            "pgFTTH": { "changedAt": ${Date.now()}, "value": ${JSON.stringify(value).replace('{', '{"__proto__": {"planted": 2}, ')}, "at": { "__proto__.planted": 3 } } } }`);
+    }, KEY);
+    const before = tab;
+    tab = await context.open(server.origin);
+    await before.close();
+    assert.equal(await tab.value('#edtTecnico'), 'Ana');
+    assert.equal(await tab.evaluate(() => document.getElementById('rdbManu').checked), true);
+    await tab.type('#edtObs', 'fim');
+    assert.deepEqual(await tab.evaluate(() => [({}).planted, Object.prototype.hasOwnProperty('planted')]), [null, false]);
+    assert.deepEqual(await tab.errors(), []);
+    await context.close();
+});
