@@ -4,7 +4,8 @@
 //   node bench/draft-start-bench.mjs     RUNS=7 by default, CPU=4 (slowdown)
 // For each planted draft: from navigation to the page ready (its own mark),
 // and to the first frame drawn after it, which is where the layout of a
-// long restored text lands; medians.
+// long restored text lands; medians. Each start finds the draft as planted
+// (read whole, once), but for "the start after it".
 import { launch, newContext, phones, site, startServer } from '../tests/web/harness.mjs';
 
 const runs = Number(process.env.RUNS ?? 7);
@@ -27,7 +28,8 @@ const DRAFTS = [
             pgRADIO: page({ Tecnico: 'Ana Lima', Sinal: '-60', CCQ: '90' }),
         },
     },
-    { name: 'a closing text of 1,000,000 lines (not put back)', parts: { pgFTTH: page({ Tecnico: 'Ana' }, { repeat: 1_000_000, line: 'a' }) } },
+    { name: 'a closing text of 1,000,000 lines (not put back): the start that finds it', parts: { pgFTTH: page({ Tecnico: 'Ana' }, { repeat: 1_000_000, line: 'a' }) } },
+    { name: 'the same: the start after it', parts: { pgFTTH: page({ Tecnico: 'Ana' }, { repeat: 1_000_000, line: 'a' }) }, after: true },
     { name: 'Observações of 100,000 characters', parts: { pgFTTH: page({ Obs: { repeat: 50_000, text: 'a ' } }) } },
     { name: 'Observações of 1,000,000 characters (the most a paste puts in)', parts: { pgFTTH: page({ Obs: { repeat: 500_000, text: 'a ' } }) } },
     { name: 'Observações of 4,000,000 characters (typed past the logic\'s limit)', parts: { pgFTTH: page({ Obs: { repeat: 2_000_000, text: 'a ' } }) } },
@@ -76,6 +78,12 @@ try {
         const frame = [];
         for (let run = 0; run < runs; ++run) {
             await setup.evaluate(plant, { key: KEY, parts: draft.parts });
+            if (draft.after) {
+                const first = await context.newPage();
+                await first.goto(server.origin, { timeout: 120_000 });
+                await first.waitForFunction(() => window.quintaroFirstFrame !== undefined, null, { timeout: 120_000, polling: 100 });
+                await first.close();
+            }
             const tab = await context.newPage();
             const session = await context.newCDPSession(tab);
             await session.send('Emulation.setCPUThrottlingRate', { rate: cpu });
