@@ -130,10 +130,9 @@ function keepOneLine(input) {
     fitToText(input);
 }
 
-// A stored text as the field takes it: through the same rule, whole; one
-// longer than the logic takes, which no closing text can hold and no paste
-// puts in, is not put back.
-const restoredText = text => (text.length > logic.mostInputUnits ? '' : logic.pastedLine(text));
+// A stored text as the field takes it: through the same rule, whole, but
+// for one longer than the logic takes, which stays as it was typed.
+const restoredText = text => (text.length > logic.mostInputUnits ? text : logic.pastedLine(text));
 
 // Only what differs is set, so that a field being typed into keeps its
 // cursor when another tab's change is shown.

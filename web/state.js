@@ -51,6 +51,9 @@ const local = storageNamed('localStorage');
 const session = storageNamed('sessionStorage');
 
 const isDictionary = value => typeof value === 'object' && value !== null && !Array.isArray(value);
+// A stored record is read into plain objects by its names: one named
+// "__proto__" would set an object's prototype rather than a value.
+const entriesOf = value => Object.entries(value).filter(([name]) => name !== '__proto__');
 
 function read(storage, key) {
     try {
@@ -93,7 +96,7 @@ function valuesOf(value, prefix = '', values = {}) {
         values[prefix] = value;
         return values;
     }
-    for (const [name, entry] of Object.entries(value))
+    for (const [name, entry] of entriesOf(value))
         valuesOf(entry, prefix === '' ? name : `${prefix}.${name}`, values);
     return values;
 }
@@ -135,8 +138,16 @@ export const isFresh = (changedAt, now) => Number.isFinite(changedAt) && changed
 
 const isCount = value => Number.isSafeInteger(value) && value >= 0 && value <= MOST_COUNT;
 
-// A record as this tab holds it: { shown, count, parts: { [part]: { [name]:
-// { at, changedAt, value } } } }, `count` the highest count it holds.
+/**
+ * One value's last change: the count of the save that made it, its time.
+ * @typedef {{ at: number, changedAt: number, value: unknown }} Change
+ */
+/**
+ * A record as this tab holds it, each part's values by name; `count` the
+ * highest count it holds.
+ * @typedef {{ shown: string | undefined, count: number, parts: Record<string, Record<string, Change>> }} Held
+ */
+/** @returns {Held} */
 const emptyRecord = () => ({ shown: undefined, count: 0, parts: {} });
 
 function withCount(record) {
@@ -157,7 +168,7 @@ function recordOf(found, now, undated = false) {
         return null;
     const record = emptyRecord();
     if (isDictionary(found.parts)) {
-        for (const [part, entry] of Object.entries(found.parts)) {
+        for (const [part, entry] of entriesOf(found.parts)) {
             if (!isDictionary(entry) || !('value' in entry) || !isFresh(entry.changedAt, now))
                 continue;
             const counts = isDictionary(entry.at) ? entry.at : {};
@@ -176,7 +187,7 @@ function recordOf(found, now, undated = false) {
     const changedAt = dated ? found.changedAt : now;
     if (!isDictionary(state) || !isFresh(changedAt, now))
         return record;
-    for (const [part, value] of Object.entries(statePartsOf(state)))
+    for (const [part, value] of entriesOf(statePartsOf(state)))
         record.parts[part] = Object.fromEntries(Object.entries(valuesOf(value)).map(([name, each]) => [name, { at: 0, changedAt, value: each }]));
     record.shown = state.shown;
     return record;
@@ -234,10 +245,11 @@ let own = emptyRecord();
 let shownText = {};
 
 // Writes the tab's record and, merged with what is stored, the one all tabs
-// share; says whether the shared one is kept. Nothing left to keep: the key
-// goes.
+// share; says whether the shared one is kept. Of two changes alike, the
+// tab's, as the page took it (a stored closing text it did not put back
+// is not written again). Nothing left to keep: the key goes.
 function writeBoth(now, stored = recordOf(read(local, KEY), now)) {
-    const merged = later(stored, freshOf(own, now));
+    const merged = later(freshOf(own, now), stored);
     merged.shown = own.shown;
     if (Object.keys(merged.parts).length === 0) {
         remove(local, KEY);

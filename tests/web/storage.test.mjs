@@ -262,6 +262,42 @@ test(`${engineName}: a change dated more than a few minutes ahead of the clock c
     await context.close();
 });
 
+// As the version before kept a draft: each page whole, with the time of
+// its last change, in both storages; of the two, page by page, the later.
+test(`${engineName}: a draft the version before kept (each page whole with its time) is put back, page by page the later of the two storages, and kept on from there`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    const tab = await context.open(server.origin);
+    await tab.evaluate(key => {
+        const now = Date.now();
+        const page = (changedAt, kind, fields) => ({ changedAt, value: { kind, fields, lines: [] } });
+        localStorage.setItem(key, JSON.stringify({ shown: 'pgPAC', parts: {
+            pgFTTH: page(now - 60_000, 'skInstMud', { Tecnico: 'velho' }),
+            pgPAC: page(now - 1_000, 'skManu', { Tecnico: 'Bia', Obs: 'local' }),
+            mac: { changedAt: now - 5_000, value: { anm: 'aa-bb', cad: 'aa:bb' } },
+        } }));
+        sessionStorage.setItem(key, JSON.stringify({ shown: 'pgPAC', parts: {
+            pgFTTH: page(now - 30_000, 'skManu', { Tecnico: 'novo' }),
+            pgPAC: page(now - 2_000, 'skInstMud', { Tecnico: 'antigo' }),
+        } }));
+    }, KEY);
+    await tab.reload();
+    const ids = ['rdbManu', 'edtTecnico', 'rdbManu2', 'edtTecnico2', 'edtObs2', 'edtMAC1', 'edtMAC2'];
+    const shows = each => each.evaluate(list => list.map(id => {
+        const control = document.getElementById(id);
+        return control.type === 'radio' ? control.checked : control.value;
+    }), ids);
+    const expected = [true, 'novo', true, 'Bia', 'local', 'aa-bb', 'aa:bb'];
+    assert.deepEqual(await shows(tab), expected);
+    assert.equal((await pageState(tab)).shown, 'pgPAC');
+    // A change now is later than any of them.
+    await tab.type('#edtObs2', 'depois');
+    const again = await context.open(server.origin);
+    assert.deepEqual(await shows(again), [true, 'novo', true, 'Bia', 'depois', 'aa-bb', 'aa:bb']);
+    assert.deepEqual(await tab.errors(), []);
+    assert.deepEqual(await again.errors(), []);
+    await context.close();
+});
+
 test(`${engineName}: a state the version before kept in the tab's session storage is taken over once, then removed from there`, { timeout: 60_000 }, async () => {
     const context = await freshContext();
     const tab = await context.open(server.origin);
@@ -522,15 +558,14 @@ test(`${engineName}: a new start takes the enabled fields from the kind's rules,
     await context.close();
 });
 
-// Stored values that the page could not have made do not slow its start:
-// a closing text of more lines than the logic ever composes, and a text
-// longer than the logic takes (which no paste puts in), are not put back;
-// the rest of the page is.
-test(`${engineName}: a stored closing text of 1,000,000 lines, and a field of 1,100,000 characters, are not put back; the page's other values are`, { timeout: 60_000 }, async () => {
+// A stored closing text that the page could not have made does not slow
+// its start: one of more lines than the logic ever composes is not put
+// back; the rest of the page is.
+test(`${engineName}: a stored closing text of 1,000,000 lines is not put back; the page's other values are`, { timeout: 60_000 }, async () => {
     const context = await freshContext();
     let tab = await context.open(server.origin);
     const stored = await tab.evaluate(key => {
-        const value = { kind: 'skManu', fields: { Tecnico: 'Ana', Obs: 'x'.repeat(1_100_000) }, lines: new Array(1_000_000).fill('') };
+        const value = { kind: 'skManu', fields: { Tecnico: 'Ana', Obs: 'fim' }, lines: new Array(1_000_000).fill('') };
         try {
             localStorage.setItem(key, JSON.stringify({ shown: 'pgFTTH', parts: { pgFTTH: { changedAt: Date.now(), value } } }));
             return true;
@@ -542,8 +577,31 @@ test(`${engineName}: a stored closing text of 1,000,000 lines, and a field of 1,
     const before = tab;
     tab = await context.open(server.origin);
     await before.close();
-    assert.deepEqual([await tab.value('#edtTecnico'), await tab.value('#edtObs'), await tab.value('#memBaixa')], ['Ana', '', '']);
+    assert.deepEqual([await tab.value('#edtTecnico'), await tab.value('#edtObs'), await tab.value('#memBaixa')], ['Ana', 'fim', '']);
     assert.equal(await tab.evaluate(() => document.getElementById('rdbManu').checked), true);
+    // Nor is it written again, for the next start to read.
+    assert.deepEqual((await storedRecord(tab)).parts.pgFTTH.value.lines, []);
+    assert.equal(await tab.evaluate(() => sessionStorage.getItem('quintaro /').length < 10_000), true);
+    assert.deepEqual(await tab.errors(), []);
+    await context.close();
+});
+
+test(`${engineName}: a stored record whose names would set an object's prototype ("__proto__") changes no object but its own, and the rest of it is put back`, { timeout: 60_000 }, async () => {
+    const context = await freshContext();
+    let tab = await context.open(server.origin);
+    await tab.evaluate(key => {
+        const value = { kind: 'skManu', fields: { Tecnico: 'Ana' }, lines: [] };
+        localStorage.setItem(key, `{"shown": "pgFTTH", "count": 3, "parts": {
+            "__proto__": { "changedAt": ${Date.now()}, "value": { "planted": 1 }, "at": { "planted": 3 } },
+            "pgFTTH": { "changedAt": ${Date.now()}, "value": ${JSON.stringify(value).replace('{', '{"__proto__": {"planted": 2}, ')}, "at": { "__proto__.planted": 3 } } } }`);
+    }, KEY);
+    const before = tab;
+    tab = await context.open(server.origin);
+    await before.close();
+    assert.equal(await tab.value('#edtTecnico'), 'Ana');
+    assert.equal(await tab.evaluate(() => document.getElementById('rdbManu').checked), true);
+    await tab.type('#edtObs', 'fim');
+    assert.deepEqual(await tab.evaluate(() => [({}).planted, Object.prototype.hasOwnProperty('planted')]), [null, false]);
     assert.deepEqual(await tab.errors(), []);
     await context.close();
 });

@@ -90,6 +90,10 @@ async function endedAndBack(tab, ids) {
 }
 const ended = canCrash ? 'ended (Page.crash)' : "reloaded (only Chromium's driver can end a renderer)";
 
+// Firefox's driver gives a tab behind another no focus events: there a
+// field's wait for the focus to leave it ends when the app is shown again.
+const noFocusEvents = engineName === 'firefox';
+
 for (const follows of [true, false]) {
     const second = follows ? 'B, following' : 'B, which has not heard of it';
     test(`${engineName}: A types Técnico, then ${second} types Observações: A ${ended}, and a new start, show both`, { timeout: 60_000 }, async () => {
@@ -147,7 +151,7 @@ for (const follows of [true, false]) {
     });
 }
 
-test(`${engineName}: three tabs taking turns (typing, Limpar, a kind, typing again), one of them not hearing the others, one ${ended}: every tab and a new start show the last change of each field`, { timeout: 90_000 }, async () => {
+test(`${engineName}: three tabs taking turns (typing, Limpar, a kind, typing again), one of them not hearing the others until it is shown again, one ${ended}: every tab and a new start show the last change of each field`, { timeout: 90_000 }, async () => {
     const context = await engine.newContext({ width: 412, height: 915, beforeLoad });
     const [a, b] = [await context.open(server.origin), await context.open(server.origin)];
     await a.type('#edtTecnico', 'Ana');
@@ -176,15 +180,39 @@ test(`${engineName}: three tabs taking turns (typing, Limpar, a kind, typing aga
     assert.deepEqual(await values(c, ids), [true, 'Caio', '8', '', 'Bia']);
     const again = await context.open(server.origin);
     assert.deepEqual(await values(again, ids), expected, 'a new start');
-    assert.deepEqual(await endedAndBack(c, ['edtTecnico', 'edtPorta', 'edtObs', 'edtTecnico2']), expected.slice(1), 'C again');
+    // Shown again, C shows the draft as it stands.
+    await hideAndShow(c);
+    assert.deepEqual(await values(c, ids), expected, 'C shown again');
+    await c.type('#edtObs2', 'fim');
+    assert.deepEqual(await endedAndBack(c, ['edtTecnico', 'edtPorta', 'edtObs', 'edtTecnico2', 'edtObs2']), [...expected.slice(1), 'fim'], 'C again');
     for (const each of [a, b, again])
         assert.deepEqual(await each.errors(), []);
     await context.close();
 });
 
-// Firefox's driver gives a tab in the background no focus events: there
-// the wait ends when the app is shown again.
-const noFocusEvents = engineName === 'firefox';
+test(`${engineName}: Limpar in a tab that had not heard of another tab's typing empties that field too, at a new start and in the other tab`, { timeout: 60_000 }, async () => {
+    const context = await engine.newContext({ width: 412, height: 915, beforeLoad });
+    const a = await openHeld(context);
+    const b = await context.open(server.origin);
+    await a.type('#edtTecnico', 'Ana');
+    await showsSoon(b, ['edtTecnico'], ['Ana']);
+    await b.type('#edtObs', 'cliente 1');
+    await heardOf(a, 2);
+    assert.deepEqual(await values(a, ['edtObs']), ['']);
+    await confirmLimpar(a);
+
+    const ids = ['edtTecnico', 'edtObs'];
+    const again = await context.open(server.origin);
+    assert.deepEqual(await values(again, ids), ['', ''], 'a new start');
+    await b.click('#tab-pgFTTH');
+    if (noFocusEvents)
+        await hideAndShow(b);
+    await showsSoon(b, ids, ['', '']);
+    for (const each of [a, b, again])
+        assert.deepEqual(await each.errors(), []);
+    await context.close();
+});
+
 test(`${engineName}: another tab's change of the field being typed into waits until it loses the focus${noFocusEvents ? " (Firefox's driver sends a tab behind another no focus events: until the app is shown again)" : ''}; the others show at once`, { timeout: 60_000 }, async () => {
     const context = await engine.newContext({ width: 412, height: 915, beforeLoad });
     const a = await context.open(server.origin);
