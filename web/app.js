@@ -156,8 +156,9 @@ function foldUnused(page) {
 // A field's caption, as its label shows it, without the colon.
 const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
 
-// One line under the kinds names the fields folded away: a group all of
-// whose fields are out, by its caption.
+// One line under the kinds names the fields folded away (a group all of
+// whose fields are out, by its caption) and those left to fill in that the
+// text leaves out all the same.
 function nameUnused(page) {
     const names = [];
     for (const input of page.querySelectorAll('[data-field]:disabled')) {
@@ -168,8 +169,18 @@ function nameUnused(page) {
             names.push(name);
     }
     const caption = page.querySelector('input[type="radio"]:checked').parentElement.textContent;
-    showText(page.querySelector('.unused'), names.length > 0 ? `Não usados em ${caption}: ${names.join(', ')}.` : '');
+    const lines = [];
+    if (names.length > 0)
+        lines.push(`Não usados em ${caption}: ${names.join(', ')}.`);
+    // Fields left to fill in whose lines the kind's text leaves out, by the logic.
+    const left = logic.fieldsLeftOut(tabOf(page), kindOf(page)).map(field => captionOf(fieldInput(page, field)));
+    if (left.length > 0)
+        lines.push(`${listed(left)} não ${left.length > 1 ? 'entram' : 'entra'} no texto de ${caption}.`);
+    showText(page.querySelector('.unused'), lines.join(' '));
 }
+
+// "A", "A e B", "A, B e C".
+const listed = items => (items.length > 1 ? `${items.slice(0, -1).join(', ')} e ${items.at(-1)}` : items[0]);
 
 // A kind tapped by mistake empties fields: until anything else changes, the
 // status offers Desfazer, which brings back the kind before and every text

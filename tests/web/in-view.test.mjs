@@ -82,19 +82,21 @@ test(`${engineName}, 360 × 740: Observações grows with a long remark, and sta
 });
 
 // What a kind leaves out is folded away, and one line under the kinds says
-// what: a group all of whose fields are out, by its caption.
+// what: a group all of whose fields are out, by its caption, and the fields
+// left to fill in whose lines the text leaves out all the same.
 const FOLDED = [
     { page: 'pgFTTH', kind: 'rdbManu', shown: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtLuzPoste', 'edtLuzInterna',
         'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'], line: 'Não usados em Manutenção: Coordenadas.' },
     { page: 'pgPAC', kind: 'rdbCanc2', shown: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'],
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+    // Sinal and CCQ stay to be filled in, but the text leaves them out.
     { page: 'pgRADIO', kind: 'rdbCanc3', shown: ['edtTecnico3', 'edtMatRet3', 'edtSinal', 'edtCCQ', 'edtObs3'],
-      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade. Sinal e CCQ não entram no texto de Cancelamento.' },
     { page: 'pgRADIO', kind: 'rdbInstMud3', shown: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ', 'edtLatitude3', 'edtLongitude3',
         'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'], line: '' },
 ];
 
-test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line under the kinds names them`, { timeout: 60_000 }, async () => {
+test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line under the kinds names them and what the text leaves out`, { timeout: 60_000 }, async () => {
     await resize(360, 740);
     for (const c of FOLDED) {
         await tab.click(`#tab-${c.page}`);
