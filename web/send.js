@@ -24,13 +24,14 @@ export async function share(take, say, first) {
         return;
     }
     const done = recomposed ? `${RECOMPOSED}.` : '';
+    // Said once, as the sheet opens: the page is there again after it.
     say(done);
     shareOpen = true;
     try {
         await navigator.share({ text });
-        say(done);
     } catch (error) {
-        say(error?.name === 'AbortError' ? done : 'Não foi possível compartilhar.');
+        if (error?.name !== 'AbortError')
+            say('Não foi possível compartilhar.');
     } finally {
         shareOpen = false;
         moveIfIdle();

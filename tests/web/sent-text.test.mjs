@@ -17,7 +17,7 @@ const canStandIn = engineName !== 'webkit';
 const context = await engine.newContext({ width: 412, height: 915, ...(canStandIn ? { beforeLoad: shareStandIn } : {}) });
 const tab = await context.open(server.origin);
 
-const said = text => tab.waitFor(t => document.getElementById('status').textContent === t, text);
+const said = text => tab.waitFor(t => document.querySelector('.page:not([hidden]) .send-status').textContent === t, text);
 const staleNote = n => tab.evaluate(id => document.getElementById(id).textContent, `memBaixa${n}-note`);
 const OLD = 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.';
 const RECOMPOSED = 'Texto refeito com os campos atuais';

@@ -140,12 +140,15 @@ function pageMarkup(logic, page, shown) {
         ...indent(2, [
             '<div class="form">',
             ...indent(2, [
-                '<div class="kinds" role="radiogroup" aria-label="Tipo de serviço">',
+                `<div class="kinds" role="radiogroup" aria-label="Tipo de serviço" aria-describedby="${page.id}-unused">`,
                 ...indent(2, kinds),
                 '</div>',
-                // The fields the kind leaves out, folded away, named here (app.js).
-                '<p class="unused" role="status"></p>',
                 ...parts.flatMap(part => partMarkup(logic, page, part)),
+                // What the kind leaves out of the form and of the text, named
+                // by app.js, above Baixa: there it moves no field above it
+                // when a kind is tapped, and is read before the text is made.
+                // The bar's one message announces the change of kind.
+                `<p class="unused" id="${page.id}-unused"></p>`,
                 '<div class="buttons">',
                 `  <button type="button" id="btnBaixa${n}" data-action="baixa">Baixa</button>`,
                 `  <button type="button" id="${page.limpar}" data-action="limpar">Limpar Campos</button>`,
@@ -158,6 +161,7 @@ function pageMarkup(logic, page, shown) {
                 `<p class="stale-note" id="memBaixa${n}-note"></p>`,
                 `<textarea id="memBaixa${n}" class="closing" readonly spellcheck="false" aria-describedby="memBaixa${n}-note"></textarea>`,
                 `<div class="buttons share"><button type="button" id="btnCopiar${n}" data-action="copiar">Copiar</button><button type="button" id="btnCompartilhar${n}" data-action="compartilhar" hidden>Compartilhar</button></div>`,
+                `<p class="status send-status" id="sendStatus${n}" role="status"></p>`,
             ]),
             '</div>',
         ]),
