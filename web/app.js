@@ -279,14 +279,15 @@ function followClosing(page) {
 }
 
 // The page's text as it goes out: composed anew first when the fields have
-// changed since, which the message then says.
+// changed since, which the message then says, with the fields it wrote empty.
 function fresh(page) {
     const recomposed = isStale(page);
+    let empty = '';
     if (recomposed) {
-        compose(page);
+        empty = emptyNamed(compose(page));
         changed();
     }
-    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed };
+    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed, empty };
 }
 
 function clearPage(page) {
@@ -488,7 +489,7 @@ document.getElementById('btnTrocar').addEventListener('click', () => {
     changed();
 });
 const sayMAC = saySent(document.getElementById('pgMAC'));
-const macText = () => ({ text: macOutput.value, recomposed: false });
+const macText = () => ({ text: macOutput.value, recomposed: false, empty: '' });
 document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, sayMAC, 'Trocar'));
 document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, sayMAC, 'Trocar'));
 
