@@ -9,6 +9,7 @@ import { afterPaint } from './after-paint.js';
 import { codeTarget } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
 import { followEnterKeys, moveOnEnter } from './enter-key.js';
+import { macPage } from './mac-page.js';
 import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { positionOfPages } from './position.js';
@@ -372,6 +373,7 @@ function changed() {
 function show(state) {
     undos.withdraw();
     restore(state);
+    macTab.follow();
     servicePages.forEach(followFieldNotes);
     names.follow();
     return snapshot();
@@ -445,7 +447,7 @@ for (const page of servicePages) {
 for (const button of document.querySelectorAll('[data-action="ler"]'))
     button.addEventListener('click', () => {
         const input = scannedInput(button);
-        openScanner(codeTarget(logic, input, { macInput, macOutput, changed, insertLine, say }));
+        openScanner(codeTarget(logic, input, { macInput, macOutput, changed: () => { macTab.follow(); changed(); }, insertLine, say }));
     });
 for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
     button.hidden = !canShare;
@@ -477,21 +479,12 @@ dialog.addEventListener('close', () => {
 
 document.getElementById('btnDesfazer').addEventListener('click', undos.undo);
 
-// Enter in MAC ANM does Trocar.
-macInput.addEventListener('keydown', event => {
-    if (event.key === 'Enter' && !event.isComposing) {
-        event.preventDefault();
-        document.getElementById('btnTrocar').click();
-    }
+const macTab = macPage(logic, {
+    macInput, macOutput, changed, say: saySent(document.getElementById('pgMAC')),
+    trocar: document.getElementById('btnTrocar'),
+    copiar: document.getElementById('btnCopiarMAC'),
+    compartilhar: document.getElementById('btnCompartilharMAC'),
 });
-document.getElementById('btnTrocar').addEventListener('click', () => {
-    macOutput.value = logic.convertMAC(macInput.value);
-    changed();
-});
-const sayMAC = saySent(document.getElementById('pgMAC'));
-const macText = () => ({ text: macOutput.value, recomposed: false, empty: '' });
-document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, sayMAC, 'Trocar'));
-document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, sayMAC, 'Trocar'));
 
 // Only the field typed into can have a new note, and only its page an old
 // text.

@@ -3,7 +3,9 @@
 // from before; Copiar and Compartilhar compose it anew first and say so,
 // never sending the old text without a word, and name the fields it writes
 // empty (the box is usually out of view by then). A draft restored with
-// lines that no longer match its fields counts as changed. Copiar in every engine;
+// lines that no longer match its fields counts as changed. The MAC page
+// holds to the same rule: MAC CAD made from an older MAC ANM says so, and
+// is converted anew. Copiar in every engine;
 // Compartilhar through a stand-in where the engine can run one before the
 // page (not WebKitGTK).
 import assert from 'node:assert/strict';
@@ -83,4 +85,30 @@ for (const way of WAYS) {
             assert.deepEqual(await tab.errors(), []);
         });
     }
+}
+
+for (const way of WAYS) {
+    test(`${engineName}: ${way.name} on the MAC page after MAC ANM was corrected sends the new MAC CAD, converted anew and said`, { timeout: 60_000, skip: way.skip }, async () => {
+        await tab.click('#tab-pgMAC');
+        await tab.fill('#edtMAC1', '00-1A-2B-3C-4D-5E');
+        await tab.click('#btnTrocar');
+        const macNote = () => tab.evaluate(() => document.getElementById('edtMAC2-note').textContent);
+        assert.equal(await macNote(), '');
+        await tab.fill('#edtMAC1', '00-1A-2B-3C-4D-5F');
+        assert.equal(await macNote(), 'MAC de antes da última mudança no MAC ANM: toque em Trocar para refazê-lo.');
+        // Changed back, it is MAC CAD's own again.
+        await tab.fill('#edtMAC1', '00-1A-2B-3C-4D-5E');
+        assert.equal(await macNote(), '');
+        await tab.fill('#edtMAC1', '00-1A-2B-3C-4D-5F');
+        await setClipboard(tab, 'antes');
+        await tab.click(way.name === 'Copiar' ? '#btnCopiarMAC' : '#btnCompartilharMAC');
+        assert.equal(await way.send(''), '00:1A:2B:3C:4D:5F');
+        assert.equal(await tab.value('#edtMAC2'), '00:1A:2B:3C:4D:5F');
+        assert.equal(await macNote(), '');
+        // A reload keeps what went out.
+        await tab.reload();
+        assert.equal(await tab.value('#edtMAC2'), '00:1A:2B:3C:4D:5F');
+        assert.equal(await macNote(), '');
+        assert.deepEqual(await tab.errors(), []);
+    });
 }
