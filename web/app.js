@@ -8,7 +8,7 @@
 import { afterPaint } from './after-paint.js';
 import { codeTarget } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
-import { followEnterKeys, moveOnEnter } from './enter-key.js';
+import { followEnterKeys, moveOnEnter, nextField } from './enter-key.js';
 import { macPage } from './mac-page.js';
 import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
@@ -399,8 +399,8 @@ function insertPasted(event, data) {
     insertLine(input, logic.pastedLine(data.getData('text/plain')));
 }
 
-// A "Ler código" button's field is the input beside it.
-const scannedInput = button => button.parentElement.querySelector('input');
+// A "Ler código" button's field is the one beside it.
+const scannedInput = button => button.parentElement.querySelector('input, textarea');
 
 for (const [i, button] of tabButtons.entries()) {
     button.addEventListener('click', () => { showPage(pages[i]); changed(); undos.follow(pages[i]); });
@@ -447,7 +447,10 @@ for (const page of servicePages) {
 for (const button of document.querySelectorAll('[data-action="ler"]'))
     button.addEventListener('click', () => {
         const input = scannedInput(button);
-        openScanner(codeTarget(logic, input, { macInput, macOutput, changed: () => { macTab.follow(); changed(); }, insertLine, say }));
+        openScanner(codeTarget(logic, input, {
+            macInput, macOutput, changed: () => { macTab.follow(); changed(); }, insertLine, say,
+            moveOn: field => nextField(field)?.focus(),
+        }));
     });
 for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
     button.hidden = !canShare;

@@ -23,7 +23,8 @@ const KIND_CAPTIONS = { skInstMud: 'Instalação/Mudança', skManu: 'Manutençã
 // Each field's caption, to which a coordinate's adds the degrees its line
 // fixes ("Latitude (-22):"); `numeric` brings up the numeric keypad (not for
 // Sinal, typed with its minus sign, which iOS's numeric keypads lack: it
-// keeps the full keyboard); `reader` puts "Ler código" beside it; `name`
+// keeps the full keyboard); `reader` puts "Ler código" beside it, in a box
+// that wraps and grows to show every code read into it; `name`
 // capitalizes each word, `prose` each sentence, with the phone's spelling
 // help.
 const FIELDS = {
@@ -74,6 +75,7 @@ const fieldsOf = part => part.fields ?? part.parts.flatMap(fieldsOf);
 // it) says when the value repeats one all the same.
 function fieldMarkup(logic, page, name) {
     const { caption, degrees, numeric, reader, name: names, prose } = FIELDS[name];
+    const grows = prose || reader;
     const id = page.ids[name] ?? `edt${name}${page.number}`;
     const { before, after } = logic.fieldAffixes(name);
     const affix = (text, side) => `<span class="affix ${side}" id="${id}-${side}">${escape(text)}</span>`;
@@ -83,9 +85,9 @@ function fieldMarkup(logic, page, name) {
     // (app.js makes the last one's "done").
     const typing = prose ? 'autocomplete="off" autocorrect="on" autocapitalize="sentences" spellcheck="true"'
         : `autocomplete="off" autocorrect="off" autocapitalize="${names ? 'words' : 'off'}" spellcheck="false"`;
-    // Prose wraps in a box that grows with it, read back whole while typed;
-    // it is still one line (app.js).
-    const input = prose
+    // Prose and the codes read wrap in a box that grows with them, read back
+    // whole; it is still one line (app.js).
+    const input = grows
         ? `<textarea id="${id}" data-field="${name}" rows="1" ${typing} enterkeyhint="next"></textarea>`
         : `<input id="${id}" data-field="${name}" type="text" ${typing} enterkeyhint="next"`
             + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
