@@ -28,8 +28,8 @@ export function messageIn(region) {
 // the last message, or, when there is none, what the offer to undo says,
 // with the button; an empty bar takes no room and lets taps through, but
 // stays in the accessibility tree, so that its next message is announced.
-// The room it takes is set on the page as --status-room, for the page's end
-// to be scrolled clear of it.
+// The most room it has taken is set on the page as --status-room, for the
+// page's end to be scrolled clear of it.
 export function statusBar(line, region, undoButton) {
     const write = messageIn(region);
     let message = '';
@@ -41,7 +41,16 @@ export function statusBar(line, region, undoButton) {
             undoButton.hidden = offer === null;
         line.classList.toggle('shown', text !== '' || offer !== null);
     };
-    new ResizeObserver(() => document.documentElement.style.setProperty('--status-room', `${line.offsetHeight}px`)).observe(line);
+    // The room only grows: a page laid out anew as the bar empties would
+    // scroll under the finger, and Firefox then scrolls a field just
+    // focused (Técnico after Limpar) into view.
+    let room = 0;
+    new ResizeObserver(() => {
+        if (line.offsetHeight <= room)
+            return;
+        room = line.offsetHeight;
+        document.documentElement.style.setProperty('--status-room', `${room}px`);
+    }).observe(line);
     return {
         // A new message, seen and heard even when it repeats the last, unless
         // `again` is false: a state that holds (the storage's refusal, at
