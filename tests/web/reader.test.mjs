@@ -100,7 +100,8 @@ test(`${engineName}: a camera showing a MAC and a serial lists both for a materi
 // A material field holding several codes shows them all, wrapping and
 // growing as Observações does; after a read, and after a code it already
 // holds, the focus goes to the next field, not back to "Ler código" (whose
-// Enter would open the reader again).
+// Enter would open the reader again); the same code read once more is said
+// once more.
 const CODES_HELD = [
     { name: 'a code added', typed: 'ALCL12345678, 012345678905, 001A2B3C4D5E', said: 'Lido: ZTEGC1234567' },
     { name: 'a code it holds', typed: 'ALCL12345678, ZTEGC1234567, 001A2B3C4D5E', said: 'Já está no campo: ZTEGC1234567' },
@@ -125,6 +126,19 @@ for (const c of CODES_HELD) {
         assert.ok(box.height > oneLine * 1.5, `${oneLine} px for one line, ${box.height} px for "${box.value}"`);
         assert.ok(box.scroll <= box.client + 1 && box.scrollWidth <= box.clientWidth + 1, JSON.stringify(box));
         assert.equal(box.focused, 'edtMatUtil2');
+        // The same code read again: a message the same as the last is said
+        // again, emptied first.
+        await tab.evaluate(() => {
+            const status = document.getElementById('status');
+            window.quintaroHeard = [];
+            new MutationObserver(() => window.quintaroHeard.push(status.textContent)).observe(status, { childList: true, characterData: true, subtree: true });
+        });
+        await tab.click(MAT_RET_PAC.button);
+        await view.closed();
+        const again = 'Já está no campo: ZTEGC1234567';
+        const heard = c.said === again ? ['', again] : [again];
+        await tab.waitFor(n => window.quintaroHeard.length >= n, heard.length);
+        assert.deepEqual(await tab.evaluate(() => window.quintaroHeard), heard);
         assert.deepEqual(await tab.errors(), []);
     });
 }
