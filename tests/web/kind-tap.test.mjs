@@ -48,6 +48,7 @@ for (const [width, height] of [[360, 740], [412, 915]]) {
             await tab.waitFor((w, h) => window.innerWidth === w && window.innerHeight === h, width, height);
             await tab.click(`#tab-${c.page}`);
             await tab.click(`label:has(> #rdbInstMud${c.n})`);
+            await tab.waitFor(id => document.getElementById(id).checked, `rdbInstMud${c.n}`);
             for (const id of await tab.evaluate(page => [...document.querySelectorAll(`#${page} [data-field]`)].map(input => input.id), c.page))
                 await tab.fill(`#${id}`, '1');
             // At the top, the focus out of the fields (an engine may scroll
@@ -60,6 +61,8 @@ for (const [width, height] of [[360, 740], [412, 915]]) {
             for (const kind of c.kinds) {
                 const before = await layout();
                 await tab.click(`label:has(> #rdb${kind}${c.n})`);
+                // The page's handler runs as the radio is checked.
+                await tab.waitFor(id => document.getElementById(id).checked, `rdb${kind}${c.n}`);
                 const after = await layout();
                 if (width === 360 && kind === c.kinds[0])
                     await tab.screenshot(path.join(screenshots, engineName, `kind-tap-${c.page}-${kind}.png`), { whole: false });

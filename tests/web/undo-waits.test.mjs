@@ -16,7 +16,7 @@ const tab = await context.open(server.origin);
 // Every field of PAC filled under Instalação/Mudança; gives the texts by id.
 async function fillPAC() {
     await tab.click('#tab-pgPAC');
-    await tab.click('label:has(> #rdbInstMud2)');
+    await tapKind('InstMud');
     const ids = await tab.evaluate(() => [...document.querySelectorAll('#pgPAC [data-field]')].map(input => input.id));
     const texts = {};
     for (const id of ids) {
@@ -35,11 +35,16 @@ async function tapClear(selector) {
 
 const textsOfPAC = () => tab.evaluate(() => Object.fromEntries([...document.querySelectorAll('#pgPAC [data-field]')].map(input => [input.id, input.value])));
 const offered = () => tab.evaluate(() => !document.getElementById('btnDesfazer').hidden);
+// A kind tapped, its handler run (it runs as the radio is checked).
+async function tapKind(kind) {
+    await tab.click(`label:has(> #rdb${kind}2)`);
+    await tab.waitFor(id => document.getElementById(id).checked, `rdb${kind}2`);
+}
 const EMPTIED = ['edtMatUtil2', 'edtLatitude2', 'edtLongitude2', 'edtDown3', 'edtUp3', 'edtDown4', 'edtUp4', 'edtMedia2'];
 
 test(`${engineName}: PAC filled, Cancelamento, Baixa, more typing, another page: Desfazer brings back every text emptied and keeps what was typed since`, { timeout: 60_000 }, async () => {
     const texts = await fillPAC();
-    await tab.click('label:has(> #rdbCanc2)');
+    await tapKind('Canc');
     await tapClear('#btnBaixa2');
     assert.equal((await tab.value('#memBaixa2')).split('\n')[0], '*****Cancelamento*****');
     assert.equal(await offered(), true, 'offered after Baixa');
@@ -62,9 +67,9 @@ test(`${engineName}: PAC filled, Cancelamento, Baixa, more typing, another page:
 
 test(`${engineName}: typing into a field Desfazer would bring back ends the offer, and the new text stays`, { timeout: 60_000 }, async () => {
     const texts = await fillPAC();
-    await tab.click('label:has(> #rdbCanc2)');
+    await tapKind('Canc');
     // The kind meant after the mistake: the emptied fields are open again.
-    await tab.click('label:has(> #rdbInstMud2)');
+    await tapKind('InstMud');
     assert.equal(await offered(), true);
     await tab.fill('#edtMatUtil2', 'conector novo');
     assert.equal(await offered(), false);
@@ -74,7 +79,7 @@ test(`${engineName}: typing into a field Desfazer would bring back ends the offe
 
 test(`${engineName}: Limpar ends the offer`, { timeout: 60_000 }, async () => {
     await fillPAC();
-    await tab.click('label:has(> #rdbCanc2)');
+    await tapKind('Canc');
     assert.equal(await offered(), true);
     await tapClear('#btnLimparCampos2');
     await tab.click('#dlgLimpar button[value="sim"]');
