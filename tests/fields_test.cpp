@@ -86,6 +86,25 @@ TEST(RepeatedFixedTexts, TheLineIsTheClosingTextsLine)
     }
 }
 
+TEST(FieldsLeftOutOfText, TheFieldsAKindLeavesEnabledWhoseLinesItsTextNeverWrites)
+{
+    const struct {
+        TServiceTab tab;
+        TServiceKind kind;
+        std::vector<TBaixaField> left;
+    } cases[] = {
+        {tabRADIO, skCanc, {bfSinal, bfCCQ}},
+        {tabRADIO, skInstMud, {}},
+        {tabRADIO, skManu, {}},
+        // What the kind disables is left out too, but the page folds it away.
+        {tabPAC, skCanc, {}},
+        {tabFTTH, skManu, {}},
+        {tabFTTH, skCanc, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldsLeftOutOfText(c.tab, c.kind), c.left) << int(c.tab) << " " << int(c.kind);
+}
+
 TEST(FieldsWrittenEmpty, TheFieldsLeftEmptyWhoseLinesAreWrittenAllTheSame)
 {
     TBaixaFields radio;

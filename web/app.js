@@ -8,17 +8,21 @@
 import { afterPaint } from './after-paint.js';
 import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
 import { loadLogic, TextTooLongError } from './logic.js';
-import { followEnterKeys, moveOnEnter } from './enter-key.js';
+import { followEnterKeys, moveOnEnter, nextField } from './enter-key.js';
+import { macPage } from './mac-page.js';
 import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
 import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
-import { showHidden, showText } from './shown-text.js';
+import { showText } from './shown-text.js';
 import { followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
+import { messageIn, statusBar } from './status-line.js';
+import { kindUndo } from './undo-kind.js';
 
 const logic = await loadLogic().catch(error => {
     document.getElementById('status').textContent = 'Não foi possível carregar o Quintaro. Recarregue a página.';
+    document.getElementById('statusLine').classList.add('shown');
     throw error;
 });
 
@@ -28,9 +32,8 @@ const servicePages = pages.filter(page => page.dataset.tab);
 const macInput = document.getElementById('edtMAC1');
 const macOutput = document.getElementById('edtMAC2');
 const dialog = document.getElementById('dlgLimpar');
-const status = document.getElementById('status');
-const statusLine = document.getElementById('statusLine');
-const undoButton = document.getElementById('btnDesfazer');
+const bar = statusBar(document.getElementById('statusLine'), document.getElementById('status'), document.getElementById('btnDesfazer'));
+const say = bar.say;
 
 // A text too long for the logic leaves the page as it was, and says so.
 window.addEventListener('error', event => {
@@ -73,16 +76,14 @@ function setClosingLines(page, lines) {
     fitToText(closingBox(page));
 }
 
-// Each message shows where the eye is: under what it answers (`near`; by
-// default the field or buttons with the focus, or the shown page's end), in
-// view.
-function say(text, near = document.activeElement?.closest('.field, .buttons') ?? shownPage().lastElementChild, { scroll = true } = {}) {
-    if (near.nextElementSibling !== statusLine)
-        near.after(statusLine);
-    showText(status, text);
+// What Baixa, Copiar and Compartilhar answer shows under those buttons, in
+// each page's line of its own.
+const sendMessages = new Map([...document.querySelectorAll('.send-status')].map(line => [line.closest('.page'), messageIn(line)]));
+const saySent = (page, { scroll = true } = {}) => text => {
+    sendMessages.get(page)(text);
     if (text !== '' && scroll)
-        statusLine.scrollIntoView({ block: 'nearest' });
-}
+        page.querySelector('.send-status').scrollIntoView({ block: 'nearest' });
+};
 
 // After Baixa, the end of the result (the text and the buttons that send
 // it, and the status under them) in view below the sticky header: all of
@@ -185,8 +186,9 @@ function foldUnused(page) {
 // A field's caption, as its label shows it, without the colon.
 const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
 
-// One line under the kinds names the fields folded away: a group all of
-// whose fields are out, by its caption.
+// One line above Baixa names the fields folded away (a group all of whose
+// fields are out, by its caption) and those left to fill in that the text
+// leaves out all the same.
 function nameUnused(page) {
     const names = [];
     for (const input of page.querySelectorAll('[data-field]:disabled')) {
@@ -197,34 +199,30 @@ function nameUnused(page) {
             names.push(name);
     }
     const caption = page.querySelector('input[type="radio"]:checked').parentElement.textContent;
-    showText(page.querySelector('.unused'), names.length > 0 ? `Não usados em ${caption}: ${names.join(', ')}.` : '');
+    const lines = [];
+    if (names.length > 0)
+        lines.push(`Não usados em ${caption}: ${names.join(', ')}.`);
+    // Fields left to fill in whose lines the kind's text leaves out, by the logic.
+    const left = logic.fieldsLeftOut(tabOf(page), kindOf(page)).map(field => captionOf(fieldInput(page, field)));
+    if (left.length > 0)
+        lines.push(`${listed(left)} não ${left.length > 1 ? 'entram' : 'entra'} no texto de ${caption}.`);
+    showText(page.querySelector('.unused'), lines.join(' '));
 }
 
-// A kind tapped by mistake empties fields: until anything else changes, the
-// status offers Desfazer, which brings back the kind before and every text
-// that kinds emptied since ({ page, kind, texts }, or null).
-let undo = null;
+// "A", "A e B", "A, B e C".
+const listed = items => (items.length > 1 ? `${items.slice(0, -1).join(', ')} e ${items.at(-1)}` : items[0]);
 
 function kindChanged(page, kindBefore) {
     const emptied = applyKind(page);
     followFieldNotes(page);
     followClosing(page);
-    const offered = undo?.page === page ? undo : null;
     changed();
-    if (emptied.size === 0 && !offered)
-        return;
-    undo = offered ?? { page, kind: kindBefore, texts: new Map() };
-    for (const [field, text] of emptied) {
-        if (!undo.texts.has(field))
-            undo.texts.set(field, text);
-    }
-    const names = [...undo.texts.keys()].map(field => captionOf(fieldInput(page, field)));
-    say(`Esvaziados: ${names.join(', ')}.`, page.querySelector('.kinds'));
-    showHidden(undoButton, false);
+    undos.kindChanged(page, kindBefore, emptied);
 }
 
-function undoKind() {
-    const { page, kind, texts } = undo;
+// Desfazer: the kind before and the texts emptied, put back; what was typed
+// since in the other fields stays.
+const undos = kindUndo(bar, (page, field) => captionOf(fieldInput(page, field)), ({ page, kind, texts }) => {
     const radio = page.querySelector(`input[type="radio"][value="${kind}"]`);
     radio.checked = true;
     applyKind(page);
@@ -234,7 +232,7 @@ function undoKind() {
     followClosing(page);
     changed();
     radio.focus();
-}
+});
 
 // A field whose box shows fixed texts (the page is stamped with them, from
 // the logic) has a note under it, which says when the value repeats one of
@@ -252,7 +250,7 @@ function followFieldNote(input) {
         if (!(error instanceof TextTooLongError))
             throw error;
         showText(note, '');
-        say('Texto longo demais.', input.closest('.field'));
+        say('Texto longo demais.');
         return;
     }
     if (repeated === null) {
@@ -311,14 +309,15 @@ function followClosing(page) {
 }
 
 // The page's text as it goes out: composed anew first when the fields have
-// changed since, which the message then says.
+// changed since, which the message then says, with the fields it wrote empty.
 function fresh(page) {
     const recomposed = isStale(page);
+    let empty = '';
     if (recomposed) {
-        compose(page);
+        empty = emptyNamed(compose(page));
         changed();
     }
-    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed };
+    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed, empty };
 }
 
 // What Limpar empties, as a part of the page's state: every field it
@@ -408,21 +407,24 @@ const CHANGE_NOT_KEPT = 'O navegador não guardou a última mudança: fica guard
 // the browser refused it.
 const kept = alsoChanged => (saveState(snapshot(), alsoChanged) || storageBlocked ? '' : CHANGE_NOT_KEPT);
 
-// Any change ends the Desfazer offer.
-function endUndo() {
-    undo = null;
-    showHidden(undoButton, true);
-}
-
+// Any change saves the page (`alsoChanged`, in part, counted as changed
+// whatever it was), and ends the messages about what was before it; the bar
+// says when the browser refused to keep it.
 function changed(alsoChanged) {
-    endUndo();
-    showText(status, kept(alsoChanged));
+    const refused = kept(alsoChanged);
+    if (refused === '')
+        bar.clear();
+    else
+        say(refused, { again: false });
+    sendMessages.forEach(message => message(''));
 }
 
 // Shows a state put back from storage (null: none), and gives the page's
 // state as it then stands.
 function show(state) {
+    undos.withdraw();
     restore(state);
+    macTab.follow();
     servicePages.forEach(followFieldNotes);
     names.follow();
     return snapshot();
@@ -448,13 +450,13 @@ function insertPasted(event, data) {
     insertLine(input, logic.pastedLine(data.getData('text/plain')));
 }
 
-// A "Ler código" button's field is the input beside it.
-const scannedInput = button => button.parentElement.querySelector('input');
+// A "Ler código" button's field is the one beside it.
+const scannedInput = button => button.parentElement.querySelector('input, textarea');
 // The page's fields that codes are read into.
 const readFields = page => [...page.querySelectorAll('[data-action="ler"]')].map(scannedInput);
 
 for (const [i, button] of tabButtons.entries()) {
-    button.addEventListener('click', () => { showPage(pages[i]); changed(); });
+    button.addEventListener('click', () => { showPage(pages[i]); changed(); undos.follow(pages[i]); });
     // Arrow keys move between the tabs, as in any tab list.
     button.addEventListener('keydown', event => {
         const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
@@ -469,12 +471,12 @@ for (const [i, button] of tabButtons.entries()) {
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
         radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
-    const sendButtons = page.querySelector('.result .share');
+    const saySentHere = saySent(page);
+    const sayBaixa = saySent(page, { scroll: false });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         const empty = compose(page);
-        endUndo();
         // The result, the status with it, is then brought into view whole.
-        say(emptyNamed(empty), sendButtons, { scroll: false });
+        sayBaixa(emptyNamed(empty));
         showResult(page);
         // The fields were saved as they were typed; the box's lines (which a
         // draft put back without them shows as out of date) and the name
@@ -483,7 +485,7 @@ for (const page of servicePages) {
         afterPaint(() => {
             const refused = kept();
             if (refused !== '')
-                say([refused, emptyNamed(empty)].filter(text => text !== '').join(' '), sendButtons, { scroll: false });
+                sayBaixa([refused, emptyNamed(empty)].filter(text => text !== '').join(' '));
             names.remember(name);
         });
     });
@@ -491,15 +493,17 @@ for (const page of servicePages) {
         pageToClear = page;
         dialog.showModal();
     });
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
-    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), text => say(text, sendButtons), 'Baixa'));
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), saySentHere, 'Baixa'));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), saySentHere, 'Baixa'));
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
     button.addEventListener('click', () => {
         const input = scannedInput(button);
-        const sayBesideField = text => say(text, input.closest('.field'));
-        openScanner(codeTarget(logic, input, { macInput, macOutput, changed, insertLine, say: sayBesideField }));
+        openScanner(codeTarget(logic, input, {
+            macInput, macOutput, changed: () => { macTab.follow(); changed(); }, insertLine, say,
+            moveOn: field => nextField(field)?.focus(),
+        }));
     });
 for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
     button.hidden = !canShare;
@@ -511,6 +515,7 @@ for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
 let pageCleared = null;
 dialog.querySelector('form').addEventListener('submit', event => {
     if (event.submitter?.value === 'sim' && pageToClear) {
+        undos.withdraw();
         clearPage(pageToClear);
         followFieldNotes(pageToClear);
         names.follow();
@@ -528,23 +533,14 @@ dialog.addEventListener('close', () => {
     pageCleared = null;
 });
 
-undoButton.addEventListener('click', undoKind);
+document.getElementById('btnDesfazer').addEventListener('click', undos.undo);
 
-// Enter in MAC ANM does Trocar.
-macInput.addEventListener('keydown', event => {
-    if (event.key === 'Enter' && !event.isComposing) {
-        event.preventDefault();
-        document.getElementById('btnTrocar').click();
-    }
+const macTab = macPage(logic, {
+    macInput, macOutput, changed, say: saySent(document.getElementById('pgMAC')),
+    trocar: document.getElementById('btnTrocar'),
+    copiar: document.getElementById('btnCopiarMAC'),
+    compartilhar: document.getElementById('btnCompartilharMAC'),
 });
-document.getElementById('btnTrocar').addEventListener('click', () => {
-    macOutput.value = logic.convertMAC(macInput.value);
-    changed();
-});
-const macSendButtons = document.querySelector('#pgMAC .share');
-const macText = () => ({ text: macOutput.value, recomposed: false });
-document.getElementById('btnCopiarMAC').addEventListener('click', () => copy(macText, text => say(text, macSendButtons), 'Trocar'));
-document.getElementById('btnCompartilharMAC').addEventListener('click', () => share(macText, text => say(text, macSendButtons), 'Trocar'));
 
 // Only the field typed into can have a new note, and only its page an old
 // text.
@@ -556,8 +552,10 @@ document.addEventListener('input', event => {
         keepOneLine(event.target);
     changed();
     if (event.target.dataset?.field) {
+        const page = event.target.closest('.service');
+        undos.typed(page, event.target.dataset.field);
         followFieldNote(event.target);
-        followClosing(event.target.closest('.service'));
+        followClosing(page);
     }
 });
 // A turned phone wraps the lines anew.
@@ -571,7 +569,7 @@ restoreState(show);
 followOtherTabs(show, fieldBeingEdited);
 // Said once: the page works on, and keeps nothing.
 if (storageBlocked)
-    status.textContent = NOT_KEPT;
+    say(NOT_KEPT);
 document.documentElement.dataset.ready = '';
 performance.mark('quintaro-ready');
 

@@ -39,8 +39,10 @@ function setApart(input, code) {
 
 // The target of a read into `input`. `changed` saves the page;
 // `insertLine(input, line)` puts a line in at the cursor, as a paste would;
-// `say(text)` tells what was read.
-export function codeTarget(logic, input, { macInput, macOutput, changed, insertLine, say }) {
+// `say(text)` tells what was read; `moveOn(input)` takes the focus to the
+// next field, once a material field has its code (the button's Enter would
+// open the reader again).
+export function codeTarget(logic, input, { macInput, macOutput, changed, insertLine, say, moveOn }) {
     const printed = code => logic.printedCode(code.text, code.format);
     if (input === macInput) {
         return {
@@ -69,13 +71,14 @@ export function codeTarget(logic, input, { macInput, macOutput, changed, insertL
         fill: line => {
             if (holds(input.value, line)) {
                 say(`Já está no campo: ${line}`);
-                return;
+            } else {
+                // Known as read before the field's change is saved.
+                const text = setApart(input, line);
+                readInto.set(input, (readInto.get(input) ?? new Set()).add(line));
+                insertLine(input, text);
+                say(`Lido: ${line}`);
             }
-            // Known as read before the field's change is saved.
-            const text = setApart(input, line);
-            readInto.set(input, (readInto.get(input) ?? new Set()).add(line));
-            insertLine(input, text);
-            say(`Lido: ${line}`);
+            moveOn(input);
         },
     };
 }

@@ -9,6 +9,12 @@ export function followEnterKeys(page) {
     enabledFields(page).forEach((input, i, all) => input.setAttribute('enterkeyhint', i === all.length - 1 ? 'done' : 'next'));
 }
 
+// The enabled field after `input` on its page, or null after the last.
+export function nextField(input) {
+    const fields = enabledFields(input.closest('.service'));
+    return fields[fields.indexOf(input) + 1] ?? null;
+}
+
 // A phone's keyboard may send no key but a line break to insert: the same.
 function enterPressed(event) {
     const input = event.target;
@@ -17,14 +23,12 @@ function enterPressed(event) {
     if (!enter || !input.dataset?.field)
         return;
     event.preventDefault();
-    const page = input.closest('.service');
-    const fields = enabledFields(page);
-    const next = fields[fields.indexOf(input) + 1];
+    const next = nextField(input);
     if (next) {
         next.focus();
         return;
     }
-    const baixa = page.querySelector('[data-action="baixa"]');
+    const baixa = input.closest('.service').querySelector('[data-action="baixa"]');
     baixa.focus({ preventScroll: true });
     baixa.click();
 }

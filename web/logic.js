@@ -111,6 +111,13 @@ export class Logic {
         return rules;
     }
 
+    // The fields of `tab` that `kind` leaves enabled but whose lines its
+    // closing text leaves out whatever they hold.
+    fieldsLeftOut(tab, kind) {
+        const [tabValue, kindValue] = [this.#tab(tab), this.#kind(kind)];
+        return [...this.#values(this.api.quintaro_fields_left_out(tabValue, kindValue))].map(value => this.fieldNames.get(value));
+    }
+
     // The fields that "Limpar Campos" empties on `tab`.
     clearFields(tab) {
         this.#tab(tab);

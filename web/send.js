@@ -1,7 +1,8 @@
 // Copiar and Compartilhar: the text goes to the clipboard, or, where the
 // phone can share, to its share sheet (the company's app, a chat); a share
-// the technician cancels says nothing. `take()` gives { text, recomposed }
-// (the page's text composed anew first, which the message then says);
+// the technician cancels says nothing. `take()` gives { text, recomposed,
+// empty } (the page's text composed anew first, which the message then
+// says, with `empty`: what it wrote empty, "Vazios: Porta.", or '');
 // `say(text)` shows a message under the buttons; `first` names the button
 // that makes the text.
 import { moveIfIdle } from './offline.js';
@@ -13,24 +14,26 @@ let shareOpen = false;
 export const sharing = () => shareOpen;
 
 const RECOMPOSED = 'Texto refeito com os campos atuais';
+const withEmpty = (message, empty) => [message, empty].filter(text => text !== '').join(' ');
 
 export async function share(take, say, first) {
     // A second share would be refused while the first goes through.
     if (shareOpen)
         return;
-    const { text, recomposed } = take();
+    const { text, recomposed, empty } = take();
     if (text === '') {
         say(`Nada a compartilhar: toque em ${first} primeiro.`);
         return;
     }
-    const done = recomposed ? `${RECOMPOSED}.` : '';
+    const done = recomposed ? withEmpty(`${RECOMPOSED}.`, empty) : '';
+    // Said once, as the sheet opens: the page is there again after it.
     say(done);
     shareOpen = true;
     try {
         await navigator.share({ text });
-        say(done);
     } catch (error) {
-        say(error?.name === 'AbortError' ? done : 'Não foi possível compartilhar.');
+        if (error?.name !== 'AbortError')
+            say('Não foi possível compartilhar.');
     } finally {
         shareOpen = false;
         moveIfIdle();
@@ -38,14 +41,14 @@ export async function share(take, say, first) {
 }
 
 export async function copy(take, say, first) {
-    const { text, recomposed } = take();
+    const { text, recomposed, empty } = take();
     if (text === '') {
         say(`Nada a copiar: toque em ${first} primeiro.`);
         return;
     }
     try {
         await navigator.clipboard.writeText(text);
-        say(recomposed ? `${RECOMPOSED} e copiado.` : 'Texto copiado.');
+        say(recomposed ? withEmpty(`${RECOMPOSED} e copiado.`, empty) : 'Texto copiado.');
     } catch {
         say('Não foi possível copiar.');
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "field_rules.h"
 #include "rows.h"
 
 namespace quintaro {
@@ -64,6 +65,19 @@ std::vector<TBaixaField> FieldsWrittenEmpty(TServiceTab tab, TServiceKind kind, 
             empty.push_back(*row.field);
     }
     return empty;
+}
+
+std::vector<TBaixaField> FieldsLeftOutOfText(TServiceTab tab, TServiceKind kind)
+{
+    // A line written for some text is written for this one.
+    const Text filled = u"0";
+    std::vector<TBaixaField> left;
+    for (const TFieldRule& rule : ApplyServiceKind(tab, kind)) {
+        const detail::Row* row = detail::RowOf(rule.Field);
+        if (rule.State.Enabled && row && !row->Written(tab, kind, &filled))
+            left.push_back(rule.Field);
+    }
+    return left;
 }
 
 std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u16string_view text)

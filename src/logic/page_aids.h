@@ -50,6 +50,12 @@ std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u1
 // among them. None for a kind that `tab` does not offer.
 std::vector<TBaixaField> FieldsWrittenEmpty(TServiceTab tab, TServiceKind kind, const TBaixaFields& fields);
 
+// The fields `tab` carries that `kind` leaves enabled, to be filled in,
+// but whose lines its closing text leaves out whatever they hold: Sinal and
+// CCQ on tabRADIO under skCanc. In the tab's order; none for a kind that
+// `tab` does not offer.
+std::vector<TBaixaField> FieldsLeftOutOfText(TServiceTab tab, TServiceKind kind);
+
 // The MAC a code read off a label holds, in the notation MAC ANM takes
 // ("00-1A-2B-3C-4D-5E", upper case): 12 hexadecimal digits, bare as labels
 // print them, or in six groups of two or three of four joined by one of

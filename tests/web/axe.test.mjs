@@ -1,5 +1,6 @@
 // axe-core finds no accessibility violation on any page or in the dialog,
-// on a phone and on a wide screen, in the light scheme and the dark one.
+// with the bar's Desfazer and MAC CAD's note shown, on a phone and on a
+// wide screen, in the light scheme and the dark one.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -38,10 +39,19 @@ for (const [name, options, colorScheme] of VIEWS.flatMap(view => [[...view, 'lig
             await page.getByRole('tab', { name: tab, exact: true }).click();
             assert.deepEqual(await violations(page), [], tab);
         }
+        // MAC CAD from an older MAC ANM, saying so.
+        await page.locator('#edtMAC1').fill('00-1A-2B-3C-4D-5E');
+        await page.locator('#btnTrocar').click();
+        await page.locator('#edtMAC1').fill('00-1A-2B-3C-4D-5F');
+        assert.deepEqual(await violations(page), [], 'MAC, MAC CAD from before');
+        // A kind that empties a field: the bar with Desfazer, over the page,
+        // through Baixa.
         await page.getByRole('tab', { name: 'PAC', exact: true }).click();
+        await page.locator('#edtMatUtil2').fill('cabo');
         await page.locator('#rdbCanc2').check();
+        await page.locator('#btnDesfazer').waitFor({ state: 'visible' });
         await page.locator('#btnBaixa2').click();
-        assert.deepEqual(await violations(page), [], 'PAC, Cancelamento, after Baixa');
+        assert.deepEqual(await violations(page), [], 'PAC, Cancelamento, after Baixa, Desfazer offered');
         await page.locator('#btnLimparCampos2').click();
         await page.getByRole('dialog').waitFor({ state: 'visible' });
         assert.deepEqual(await violations(page), [], 'dialog');

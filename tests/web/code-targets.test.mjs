@@ -26,7 +26,7 @@ function insertLine(input, line) {
 
 function reader(input, mac = { macInput: field(), macOutput: field() }) {
     const said = [];
-    const target = codeTarget(logic, input, { ...mac, changed() {}, insertLine, say: text => said.push(text) });
+    const target = codeTarget(logic, input, { ...mac, changed() {}, insertLine, say: text => said.push(text), moveOn() {} });
     return { said, read: text => target.fill(target.candidates([{ text, format: 'DataMatrix' }]).values[0]) };
 }
 

@@ -12,7 +12,7 @@ const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 412, height: 915 });
 const tab = await context.open(server.origin);
 
-const said = text => tab.waitFor(t => document.getElementById('status').textContent === t, text);
+const said = text => tab.waitFor(t => document.querySelector('.page:not([hidden]) .send-status').textContent === t, text);
 const noErrors = async () => assert.deepEqual(await tab.errors(), []);
 
 test(`${engineName}: Copiar on a service page copies the closing text whole and says so`, { timeout: 60_000 }, async () => {

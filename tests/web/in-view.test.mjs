@@ -21,9 +21,9 @@ const where = () => tab.evaluate(() => {
         view: { top: document.querySelector('header').getBoundingClientRect().bottom, bottom: window.innerHeight },
         box: rect(page.querySelector('.closing')),
         buttons: rect(page.querySelector('.result .share')),
-        status: rect(document.getElementById('statusLine')),
+        status: rect(page.querySelector('.send-status')),
         result: rect(page.querySelector('.result')),
-        statusUnderButtons: document.getElementById('statusLine').previousElementSibling === page.querySelector('.result .share'),
+        statusUnderButtons: page.querySelector('.send-status').previousElementSibling === page.querySelector('.result .share'),
     };
 });
 // What the text then writes with nothing in it: Técnico and Observações are filled.
@@ -47,13 +47,13 @@ for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
         const after = await where();
         inView(after.buttons, after.view, 'Copiar and Compartilhar');
         inView(after.status, after.view, 'the status');
-        assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), EMPTY);
+        assert.equal(await tab.evaluate(() => document.querySelector('.page:not([hidden]) .send-status').textContent), EMPTY);
         assert.ok(after.box.bottom <= after.view.bottom + 1, `the box ends at ${after.box.bottom}`);
         // Where the whole result fits, the text's first lines too.
         if (after.result.bottom - after.result.top <= after.view.bottom - after.view.top)
             inView(after.result, after.view, 'the result');
         await tab.click('#btnCopiar');
-        await tab.waitFor(() => document.getElementById('status').textContent === 'Texto copiado.');
+        await tab.waitFor(() => document.querySelector('.page:not([hidden]) .send-status').textContent === 'Texto copiado.');
         const copied = await where();
         assert.equal(copied.statusUnderButtons, true);
         inView(copied.status, copied.view, '"Texto copiado."');
@@ -81,20 +81,22 @@ test(`${engineName}, 360 × 740: Observações grows with a long remark, and sta
     assert.deepEqual(await tab.errors(), []);
 });
 
-// What a kind leaves out is folded away, and one line under the kinds says
-// what: a group all of whose fields are out, by its caption.
+// What a kind leaves out is folded away, and one line above Baixa says
+// what: a group all of whose fields are out, by its caption, and the fields
+// left to fill in whose lines the text leaves out all the same.
 const FOLDED = [
     { page: 'pgFTTH', kind: 'rdbManu', shown: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtLuzPoste', 'edtLuzInterna',
         'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'], line: 'Não usados em Manutenção: Coordenadas.' },
     { page: 'pgPAC', kind: 'rdbCanc2', shown: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'],
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+    // Sinal and CCQ stay to be filled in, but the text leaves them out.
     { page: 'pgRADIO', kind: 'rdbCanc3', shown: ['edtTecnico3', 'edtMatRet3', 'edtSinal', 'edtCCQ', 'edtObs3'],
-      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
+      line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade. Sinal e CCQ não entram no texto de Cancelamento.' },
     { page: 'pgRADIO', kind: 'rdbInstMud3', shown: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ', 'edtLatitude3', 'edtLongitude3',
         'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'], line: '' },
 ];
 
-test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line under the kinds names them`, { timeout: 60_000 }, async () => {
+test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line above Baixa names them and what the text leaves out`, { timeout: 60_000 }, async () => {
     await resize(360, 740);
     for (const c of FOLDED) {
         await tab.click(`#tab-${c.page}`);

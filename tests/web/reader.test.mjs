@@ -37,7 +37,7 @@ async function withLabelCamera(label, decoder = {}) {
         await tab.evaluate(labelCamera, png(label));
     await tab.evaluate(watchDecoder, decoder);
     await tab.evaluate(() => {
-        for (const input of document.querySelectorAll('#edtMAC1, #edtMAC2, .with-button input')) {
+        for (const input of document.querySelectorAll('#edtMAC1, #edtMAC2, .with-button [data-field]')) {
             input.value = '';
             input.dispatchEvent(new Event('input', { bubbles: true }));
         }
@@ -96,6 +96,52 @@ test(`${engineName}: a camera showing a MAC and a serial lists both for a materi
     assert.equal(await tab.value(MAT_RET_RADIO.input), 'ZTEGC1234567');
     assert.deepEqual(await tab.errors(), []);
 });
+
+// A material field holding several codes shows them all, wrapping and
+// growing as Observações does; after a read, and after a code it already
+// holds, the focus goes to the next field, not back to "Ler código" (whose
+// Enter would open the reader again); the same code read once more is said
+// once more.
+const CODES_HELD = [
+    { name: 'a code added', typed: 'ALCL12345678, 012345678905, 001A2B3C4D5E', said: 'Lido: ZTEGC1234567' },
+    { name: 'a code it holds', typed: 'ALCL12345678, ZTEGC1234567, 001A2B3C4D5E', said: 'Já está no campo: ZTEGC1234567' },
+];
+for (const c of CODES_HELD) {
+    test(`${engineName}: a material field holding several codes shows them all, and after ${c.name} the focus goes to the next field`, { timeout: 60_000 }, async () => {
+        await withLabelCamera('serial-datamatrix');
+        await tab.click(MAT_RET_PAC.tab);
+        await tab.click('label:has(> #rdbInstMud2)');
+        await tab.fill(MAT_RET_PAC.input, 'curto');
+        const oneLine = await tab.evaluate(id => document.querySelector(id).getBoundingClientRect().height, MAT_RET_PAC.input);
+        await tab.fill(MAT_RET_PAC.input, c.typed);
+        await tab.click(MAT_RET_PAC.button);
+        await view.closed();
+        await tab.waitFor(text => document.getElementById('status').textContent === text, c.said);
+        const box = await tab.evaluate(id => {
+            const field = document.querySelector(id);
+            return { value: field.value, height: field.getBoundingClientRect().height, scroll: field.scrollHeight, client: field.clientHeight,
+                scrollWidth: field.scrollWidth, clientWidth: field.clientWidth, focused: document.activeElement.id };
+        }, MAT_RET_PAC.input);
+        assert.ok(box.value.includes('ZTEGC1234567') && box.value.startsWith(c.typed.split(',')[0]), box.value);
+        assert.ok(box.height > oneLine * 1.5, `${oneLine} px for one line, ${box.height} px for "${box.value}"`);
+        assert.ok(box.scroll <= box.client + 1 && box.scrollWidth <= box.clientWidth + 1, JSON.stringify(box));
+        assert.equal(box.focused, 'edtMatUtil2');
+        // The same code read again: a message the same as the last is said
+        // again, emptied first.
+        await tab.evaluate(() => {
+            const status = document.getElementById('status');
+            window.quintaroHeard = [];
+            new MutationObserver(() => window.quintaroHeard.push(status.textContent)).observe(status, { childList: true, characterData: true, subtree: true });
+        });
+        await tab.click(MAT_RET_PAC.button);
+        await view.closed();
+        const again = 'Já está no campo: ZTEGC1234567';
+        const heard = c.said === again ? ['', again] : [again];
+        await tab.waitFor(n => window.quintaroHeard.length >= n, heard.length);
+        assert.deepEqual(await tab.evaluate(() => window.quintaroHeard), heard);
+        assert.deepEqual(await tab.errors(), []);
+    });
+}
 
 // The decoder's answer that would fill MAC ANM is held, and handed on the
 // moment the dialog loses its open attribute: before its close event, which

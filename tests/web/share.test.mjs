@@ -16,7 +16,7 @@ const WEBKIT_SKIP = !earlyScripts && 'WebKitGTK\'s driver runs no script before 
 
 const shownButtons = tab => tab.evaluate(() => [...document.querySelectorAll('[data-action="compartilhar"]')]
     .map(button => button.getClientRects().length > 0));
-const said = (tab, text) => tab.waitFor(t => document.getElementById('status').textContent === t, text);
+const said = (tab, text) => tab.waitFor(t => document.querySelector('.page:not([hidden]) .send-status').textContent === t, text);
 
 test(`${engineName}: Compartilhar is shown exactly where the engine can share`, { timeout: 60_000 }, async () => {
     const context = await engine.newContext({ width: 412, height: 915 });
@@ -103,7 +103,7 @@ test(`${engineName}: a second tap while the share sheet is open is ignored, and 
     // The page's handler has run by the time the tap returns.
     await tab.click('#btnCompartilhar');
     assert.deepEqual(await refused(tab), []);
-    assert.equal(await tab.evaluate(() => document.getElementById('status').textContent), '');
+    assert.equal(await tab.evaluate(() => document.querySelector('.page:not([hidden]) .send-status').textContent), '');
     await answerShare(tab, 'ok');
     await said(tab, '');
     // Once it has ended, the next tap shares again.

@@ -358,9 +358,10 @@ test(`${engineName}: when the storage refuses a change, the page says so, and a 
     await tab.click('label:has(> #rdbManu)');
     const status = () => tab.evaluate(() => document.getElementById('status').textContent);
     assert.equal(await status(), 'O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela.');
-    // Baixa says it too, beside the fields it names as empty.
+    // Baixa says it too, under its text, beside the fields it names as empty.
     await tab.click('#btnBaixa');
-    await poll(async () => /^O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela\. Vazios: /.test(await status()),
+    const sent = () => tab.evaluate(() => document.querySelector('#pgFTTH .send-status').textContent);
+    await poll(async () => /^O navegador não guardou a última mudança: fica guardado o que foi digitado antes dela\. Vazios: /.test(await sent()),
         { what: "Baixa's status saying that its text was not kept" });
     await tab.reload();
     assert.deepEqual(await pageState(tab), kept);

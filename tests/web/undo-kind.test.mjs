@@ -1,7 +1,8 @@
 // A kind tapped by mistake: a kind that empties fields offers Desfazer in
 // the status, which brings back the kind before and every text emptied,
-// through any kinds tapped since; anything else changed ends the offer. In
-// Chromium alone: the page's own script, no engine's path of its own.
+// through any kinds tapped since (what else it waits through, and what ends
+// it: undo-waits.test.mjs). In Chromium alone: the page's own script, no
+// engine's path of its own.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -47,10 +48,9 @@ for (const c of CASES) {
         for (const each of c.kinds)
             await app.page.click(kind(c.tab, each));
         assert.notDeepEqual(await textsOf(c.tab), texts);
-        assert.equal(await app.page.textContent('#status'), `Esvaziados: ${c.emptied}.`);
+        // A second kind that empties nothing more says the offer again.
+        await app.page.waitForFunction(text => document.getElementById('status').textContent === text, `Esvaziados: ${c.emptied}.`);
         assert.equal(await undoShown(), true);
-        // The offer stands under the kinds, where the tap was.
-        assert.equal(await app.page.locator('#statusLine').evaluate(line => line.previousElementSibling.classList.contains('kinds')), true);
         await app.page.click('#btnDesfazer');
         assert.deepEqual(await textsOf(c.tab), texts);
         assert.equal(await checked(c.tab), `rdbInstMud${PAGES[c.tab].n}`);
@@ -63,16 +63,3 @@ for (const c of CASES) {
         assert.deepEqual(await pageErrors(app.page), []);
     });
 }
-
-test('Chromium: Desfazer is offered only while nothing else changed, and not when a kind empties nothing', { timeout: 30_000 }, async () => {
-    await fillAll('PAC');
-    await app.page.click(kind('PAC', 'Canc'));
-    assert.equal(await undoShown(), true);
-    await app.page.fill('#edtTecnico2', 'outro');
-    assert.equal(await undoShown(), false);
-    assert.equal(await app.page.textContent('#status'), '');
-    // Those fields are empty now: Manutenção and back empty nothing more.
-    await app.page.click(kind('PAC', 'InstMud'));
-    assert.equal(await undoShown(), false);
-    assert.deepEqual(await pageErrors(app.page), []);
-});

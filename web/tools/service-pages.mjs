@@ -23,7 +23,8 @@ const KIND_CAPTIONS = { skInstMud: 'Instalação/Mudança', skManu: 'Manutençã
 // Each field's caption, to which a coordinate's adds the degrees its line
 // fixes ("Latitude (-22):"); `numeric` brings up the numeric keypad (not for
 // Sinal, typed with its minus sign, which iOS's numeric keypads lack: it
-// keeps the full keyboard); `reader` puts "Ler código" beside it; `name`
+// keeps the full keyboard); `reader` puts "Ler código" beside it, in a box
+// that wraps and grows to show every code read into it; `name`
 // capitalizes each word, `prose` each sentence, with the phone's spelling
 // help.
 const FIELDS = {
@@ -74,6 +75,7 @@ const fieldsOf = part => part.fields ?? part.parts.flatMap(fieldsOf);
 // it) says when the value repeats one all the same.
 function fieldMarkup(logic, page, name) {
     const { caption, degrees, numeric, reader, name: names, prose } = FIELDS[name];
+    const grows = prose || reader;
     const id = page.ids[name] ?? `edt${name}${page.number}`;
     const { before, after } = logic.fieldAffixes(name);
     const affix = (text, side) => `<span class="affix ${side}" id="${id}-${side}">${escape(text)}</span>`;
@@ -83,9 +85,9 @@ function fieldMarkup(logic, page, name) {
     // (app.js makes the last one's "done").
     const typing = prose ? 'autocomplete="off" autocorrect="on" autocapitalize="sentences" spellcheck="true"'
         : `autocomplete="off" autocorrect="off" autocapitalize="${names ? 'words' : 'off'}" spellcheck="false"`;
-    // Prose wraps in a box that grows with it, read back whole while typed;
-    // it is still one line (app.js).
-    const input = prose
+    // Prose and the codes read wrap in a box that grows with them, read back
+    // whole; it is still one line (app.js).
+    const input = grows
         ? `<textarea id="${id}" data-field="${name}" rows="1" ${typing} enterkeyhint="next"></textarea>`
         : `<input id="${id}" data-field="${name}" type="text" ${typing} enterkeyhint="next"`
             + `${numeric ? ' inputmode="decimal"' : ''}${affixed ? ` aria-describedby="${[...described, `${id}-note`].join(' ')}"` : ''}>`;
@@ -143,12 +145,15 @@ function pageMarkup(logic, page, shown) {
         ...indent(2, [
             '<div class="form">',
             ...indent(2, [
-                '<div class="kinds" role="radiogroup" aria-label="Tipo de serviço">',
+                `<div class="kinds" role="radiogroup" aria-label="Tipo de serviço" aria-describedby="${page.id}-unused">`,
                 ...indent(2, kinds),
                 '</div>',
-                // The fields the kind leaves out, folded away, named here (app.js).
-                '<p class="unused" role="status"></p>',
                 ...parts.flatMap(part => partMarkup(logic, page, part)),
+                // What the kind leaves out of the form and of the text, named
+                // by app.js, above Baixa: there it moves no field above it
+                // when a kind is tapped, and is read before the text is made.
+                // The bar's one message announces the change of kind.
+                `<p class="unused" id="${page.id}-unused"></p>`,
                 '<div class="buttons">',
                 `  <button type="button" id="btnBaixa${n}" data-action="baixa">Baixa</button>`,
                 `  <button type="button" id="${page.limpar}" data-action="limpar">Limpar Campos</button>`,
@@ -161,6 +166,7 @@ function pageMarkup(logic, page, shown) {
                 `<p class="stale-note" id="memBaixa${n}-note"></p>`,
                 `<textarea id="memBaixa${n}" class="closing" readonly spellcheck="false" aria-describedby="memBaixa${n}-note"></textarea>`,
                 `<div class="buttons share"><button type="button" id="btnCopiar${n}" data-action="copiar">Copiar</button><button type="button" id="btnCompartilhar${n}" data-action="compartilhar" hidden>Compartilhar</button></div>`,
+                `<p class="status send-status" id="sendStatus${n}" role="status"></p>`,
             ]),
             '</div>',
         ]),

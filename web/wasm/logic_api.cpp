@@ -232,6 +232,14 @@ std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind)
     return static_cast<std::uint32_t>(rules.size());
 }
 
+std::uint32_t quintaro_fields_left_out(std::int32_t tab, std::int32_t kind)
+{
+    const std::optional<TServiceTab> serviceTab = Tab(tab);
+    const std::optional<TServiceKind> serviceKind = serviceTab ? Kind(*serviceTab, kind) : std::nullopt;
+    SetOutputFields(serviceKind ? FieldsLeftOutOfText(*serviceTab, *serviceKind) : std::vector<TBaixaField>());
+    return static_cast<std::uint32_t>(outputValues.size());
+}
+
 std::uint32_t quintaro_clear_fields(std::int32_t tab)
 {
     const std::optional<TServiceTab> serviceTab = Tab(tab);

@@ -69,6 +69,11 @@ QUINTARO_EXPORT(quintaro_tab_kinds) std::uint32_t quintaro_tab_kinds(std::int32_
 // how many rules.
 QUINTARO_EXPORT(quintaro_apply_service_kind) std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind);
 
+// The fields `tab` carries that `kind` leaves enabled but whose lines its
+// text never writes (FieldsLeftOutOfText), as output values; returns how
+// many (0 too for a kind the tab does not offer).
+QUINTARO_EXPORT(quintaro_fields_left_out) std::uint32_t quintaro_fields_left_out(std::int32_t tab, std::int32_t kind);
+
 // The fields that emptying `tab` empties, as output values; returns how many.
 QUINTARO_EXPORT(quintaro_clear_fields) std::uint32_t quintaro_clear_fields(std::int32_t tab);
 
