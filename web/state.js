@@ -362,7 +362,10 @@ function catchUp(show, editing) {
                 if ((part === editedPart && name === editedName) || (mine && !isLater(cell, mine)))
                     continue;
                 (own.parts[part] ??= {})[name] = cell;
-                taken = true;
+                // The tab's own save read back (stored with its part's time)
+                // changes nothing on the page.
+                if (!mine || JSON.stringify(cell.value) !== JSON.stringify(mine.value))
+                    taken = true;
             }
         }
     }
