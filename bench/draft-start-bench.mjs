@@ -6,7 +6,7 @@
 // and to the first frame drawn after it, which is where the layout of a
 // long restored text lands; medians. Each start finds the draft as planted
 // (read whole, once), but for "the start after it".
-import { launch, newContext, phones, site, startServer } from '../tests/web/harness.mjs';
+import { launch, newContext, phones, site, startServer } from '../tests/web/lib/harness.mjs';
 
 const runs = Number(process.env.RUNS ?? 7);
 const cpu = Number(process.env.CPU ?? 4);

@@ -12,8 +12,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launch, newContext, phones, site, startServer } from '../tests/web/harness.mjs';
-import { makeLabels } from '../tests/web/labels.mjs';
+import { launch, newContext, phones, site, startServer } from '../tests/web/lib/harness.mjs';
+import { makeLabels } from '../tests/web/lib/labels.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
 const FRAMES = 20;

@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { filesUnder, launch, newContext, phones, poll, root, site, startServer } from '../tests/web/harness.mjs';
+import { filesUnder, launch, newContext, phones, poll, root, site, startServer } from '../tests/web/lib/harness.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
 // "Slow 4G" is 150 ms and 1.6 / 0.75 Mbit/s on the wire. DevTools emulates

@@ -73,8 +73,8 @@ cmake -S tests/web/native -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/n
 cmake --build build-web/native --parallel 2 >/dev/null
 
 # The tests that drive the engine QUINTARO_ENGINE names, and the rest.
-mapfile -t each_engine < <(grep -l "from './engines.mjs'" tests/web/*.test.mjs)
-mapfile -t once < <(grep -L "from './engines.mjs'" tests/web/*.test.mjs)
+mapfile -t each_engine < <(grep -l "from './lib/engines.mjs'" tests/web/*.test.mjs)
+mapfile -t once < <(grep -L "from './lib/engines.mjs'" tests/web/*.test.mjs)
 # Every test and hook sets its own timeout, and a handle left open after
 # the last (a server, a browser) does not keep a run going. Two files at a
 # time, each with its own browser, server and display: a browser waits more

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, pageErrors, phones, site, startServer } from './harness.mjs';
+import { launch, newContext, openApp, pageErrors, phones, site, startServer } from './lib/harness.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 

@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import { beforeEach, test } from 'node:test';
 
-import { setClipboard } from './clipboard.mjs';
-import { engineName, engineAndSite } from './engines.mjs';
-import { fillPage, statesByPage } from './page-state.mjs';
+import { setClipboard } from './lib/clipboard.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
+import { fillPage, statesByPage } from './lib/page-state.mjs';
 
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 412, height: 915 });

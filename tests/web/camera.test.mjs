@@ -1,5 +1,5 @@
 // "Ler código" with a camera, in Chromium, which takes a video file as its
-// camera: labels made by tests/web/labels.mjs, each read into MAC ANM and
+// camera: labels made by tests/web/lib/labels.mjs, each read into MAC ANM and
 // into a material field; the camera ended on every way out, and when it
 // stops by itself; a refused or missing camera; the torch; Foto with a
 // still of each label; reading offline; a decoder that cannot start. No
@@ -10,11 +10,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, poll, screenshots, site, startServer, waitReady } from './harness.mjs';
-import { makeLabels } from './labels.mjs';
+import { launch, newContext, openApp, poll, screenshots, site, startServer, waitReady } from './lib/harness.mjs';
+import { makeLabels } from './lib/labels.mjs';
 import {
     FIELDS, MANY, NO_CAMERA, NO_CODE_LIVE, READS, REAR_CAMERA, inPage, labelCamera, outcome, readerView, watchCamera, watchDecoder,
-} from './reader-helpers.mjs';
+} from './lib/reader-helpers.mjs';
 
 const labels = makeLabels();
 const { MAC, MAT_RET_PAC } = FIELDS;

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { root } from './harness.mjs';
+import { root } from './lib/harness.mjs';
 import { codeTarget } from '../../web/code-targets.js';
 import { instantiateLogic } from '../../web/logic.js';
 

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, pageErrors, site, startServer } from './harness.mjs';
+import { launch, newContext, openApp, pageErrors, site, startServer } from './lib/harness.mjs';
 
 let browser, server, page;
 

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { clipboardText, setClipboard } from './clipboard.mjs';
-import { engineName, engineAndSite } from './engines.mjs';
+import { clipboardText, setClipboard } from './lib/clipboard.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
 
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 412, height: 915 });

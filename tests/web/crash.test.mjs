@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite, poll } from './engines.mjs';
+import { engineName, engineAndSite, poll } from './lib/engines.mjs';
 
 const { engine, server } = await engineAndSite();
 const skip = engineName !== 'chromium' && 'Chromium alone can end a renderer (CDP)';

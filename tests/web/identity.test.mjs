@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite } from './engines.mjs';
-import { nativeLines } from './native.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
+import { nativeLines } from './lib/native.mjs';
 
 const KINDS = {
     tabFTTH: ['skInstMud', 'skManu'],

@@ -9,8 +9,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite } from './engines.mjs';
-import { screenshots } from './harness.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
+import { screenshots } from './lib/harness.mjs';
 
 const { engine, server } = await engineAndSite();
 

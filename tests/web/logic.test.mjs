@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { before, test } from 'node:test';
 
-import { root } from './harness.mjs';
+import { root } from './lib/harness.mjs';
 import { Logic, TextTooLongError } from '../../web/logic.js';
 
 const wasmFile = path.join(root, 'build-web/wasm/quintaro.wasm');

@@ -9,8 +9,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { pageErrors, waitReady } from './harness.mjs';
-import { phoneApp } from './phone-app.mjs';
+import { pageErrors, waitReady } from './lib/harness.mjs';
+import { phoneApp } from './lib/phone-app.mjs';
 
 const app = phoneApp();
 const KEY = 'quintaro names /';

@@ -13,10 +13,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { engineName, launchEngine, poll } from './engines.mjs';
-import { filesUnder, launchWithProfile, openApp, pageErrors, root, site, startServer, waitControlled } from './harness.mjs';
-import { READER, blankCamera, countDecoderAnswers } from './reader-helpers.mjs';
-import { halfUploaded, hideAndShow, nextVersion, isWaiting, setVisibility, waitForVersion } from './versions.mjs';
+import { engineName, launchEngine, poll } from './lib/engines.mjs';
+import { filesUnder, launchWithProfile, openApp, pageErrors, root, site, startServer, waitControlled } from './lib/harness.mjs';
+import { READER, blankCamera, countDecoderAnswers } from './lib/reader-helpers.mjs';
+import { halfUploaded, hideAndShow, nextVersion, isWaiting, setVisibility, waitForVersion } from './lib/versions.mjs';
 
 let engine, scratch;
 

@@ -8,8 +8,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite, miniBrowserConsole } from './engines.mjs';
-import { site, startServer } from './harness.mjs';
+import { engineName, engineAndSite, miniBrowserConsole } from './lib/engines.mjs';
+import { site, startServer } from './lib/harness.mjs';
 
 const { engine, server } = await engineAndSite();
 

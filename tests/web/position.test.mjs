@@ -9,8 +9,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite, launchEngine } from './engines.mjs';
-import { INSECURE_HOST } from './harness.mjs';
+import { engineName, engineAndSite, launchEngine } from './lib/engines.mjs';
+import { INSECURE_HOST } from './lib/harness.mjs';
 
 const { engine, server } = await engineAndSite();
 

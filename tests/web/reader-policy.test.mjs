@@ -12,9 +12,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { engineName, launchEngine } from './engines.mjs';
-import { startServer } from './harness.mjs';
-import { ALLOWED, askProbe, notARefusal, probeSite } from './reader-probe.mjs';
+import { engineName, launchEngine } from './lib/engines.mjs';
+import { startServer } from './lib/harness.mjs';
+import { ALLOWED, askProbe, notARefusal, probeSite } from './lib/reader-probe.mjs';
 
 let engine, scratch, elsewhere, site;
 

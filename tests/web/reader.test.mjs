@@ -12,10 +12,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite } from './engines.mjs';
-import { screenshots } from './harness.mjs';
-import { WIFI_NETWORK, WIFI_PASSWORD, enlarged, makeLabels, notAPhoto } from './labels.mjs';
-import { FIELDS, NO_CAMERA, NO_CODE_PHOTO, REAR_CAMERA, REFUSALS, labelCamera, readerView, watchDecoder } from './reader-helpers.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
+import { screenshots } from './lib/harness.mjs';
+import { WIFI_NETWORK, WIFI_PASSWORD, enlarged, makeLabels, notAPhoto } from './lib/labels.mjs';
+import { FIELDS, NO_CAMERA, NO_CODE_PHOTO, REAR_CAMERA, REFUSALS, labelCamera, readerView, watchDecoder } from './lib/reader-helpers.mjs';
 
 const labels = makeLabels();
 const { engine, server } = await engineAndSite();

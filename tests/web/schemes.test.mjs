@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
-import { engineName, launchEngine } from './engines.mjs';
-import { screenshots, site, startServer } from './harness.mjs';
+import { engineName, launchEngine } from './lib/engines.mjs';
+import { screenshots, site, startServer } from './lib/harness.mjs';
 
 const server = await startServer(site);
 after(() => server.stop(), { timeout: 60_000 });

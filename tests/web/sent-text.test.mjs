@@ -11,9 +11,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { clipboardText, setClipboard } from './clipboard.mjs';
-import { engineName, engineAndSite } from './engines.mjs';
-import { answerShare, shareStandIn, shared, sharing } from './share-stand-in.mjs';
+import { clipboardText, setClipboard } from './lib/clipboard.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
+import { answerShare, shareStandIn, shared, sharing } from './lib/share-stand-in.mjs';
 
 const { engine, server } = await engineAndSite();
 const canStandIn = engineName !== 'webkit';

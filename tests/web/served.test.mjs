@@ -15,9 +15,9 @@ import { setTimeout as delay } from 'node:timers/promises';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { filesUnder, freePort, launch, newContext, pageErrors, root, site, startServer as startTestServer, waitControlled, waitReady } from './harness.mjs';
-import { ALLOWED, askProbe, notARefusal, probeSite } from './reader-probe.mjs';
-import { hideAndShow, nextVersion } from './versions.mjs';
+import { filesUnder, freePort, launch, newContext, pageErrors, root, site, startServer as startTestServer, waitControlled, waitReady } from './lib/harness.mjs';
+import { ALLOWED, askProbe, notARefusal, probeSite } from './lib/reader-probe.mjs';
+import { hideAndShow, nextVersion } from './lib/versions.mjs';
 
 const asRoot = process.getuid() === 0;
 const packaging = path.join(root, 'packaging/web');

@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { clipboardText } from './clipboard.mjs';
-import { engineName, engineAndSite } from './engines.mjs';
-import { answerShare, refused, shareStandIn, shared, sharing } from './share-stand-in.mjs';
+import { clipboardText } from './lib/clipboard.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
+import { answerShare, refused, shareStandIn, shared, sharing } from './lib/share-stand-in.mjs';
 
 const { engine, server } = await engineAndSite();
 const earlyScripts = engineName !== 'webkit';

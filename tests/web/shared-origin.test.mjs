@@ -12,9 +12,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { engineName, launchEngine, poll } from './engines.mjs';
-import { site, startServer } from './harness.mjs';
-import { hideAndShow, nextVersion, waitForVersion } from './versions.mjs';
+import { engineName, launchEngine, poll } from './lib/engines.mjs';
+import { site, startServer } from './lib/harness.mjs';
+import { hideAndShow, nextVersion, waitForVersion } from './lib/versions.mjs';
 
 let engine, scratch;
 

@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import vm from 'node:vm';
 
-import { filesUnder, root } from './harness.mjs';
+import { filesUnder, root } from './lib/harness.mjs';
 import { instantiateLogic } from '../../web/logic.js';
 
 const STAMP = path.join(root, 'web/tools/stamp-site.mjs');

@@ -11,10 +11,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { engineName, engineAndSite, launchEngine, poll } from './engines.mjs';
-import { site, startServer } from './harness.mjs';
-import { fillPage, pageState } from './page-state.mjs';
-import { hideAndShow } from './versions.mjs';
+import { engineName, engineAndSite, launchEngine, poll } from './lib/engines.mjs';
+import { site, startServer } from './lib/harness.mjs';
+import { fillPage, pageState } from './lib/page-state.mjs';
+import { hideAndShow } from './lib/versions.mjs';
 
 const { engine, server } = await engineAndSite();
 let scratch;

@@ -10,8 +10,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite, poll } from './engines.mjs';
-import { hideAndShow } from './versions.mjs';
+import { engineName, engineAndSite, poll } from './lib/engines.mjs';
+import { hideAndShow } from './lib/versions.mjs';
 
 const { engine, server } = await engineAndSite();
 const beforeLoad = engine.honours('beforeLoad') ? holdBack : undefined;

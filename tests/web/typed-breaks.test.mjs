@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite } from './engines.mjs';
+import { engineName, engineAndSite } from './lib/engines.mjs';
 
 const { engine, server } = await engineAndSite();
 

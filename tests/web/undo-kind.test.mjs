@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { pageErrors } from './harness.mjs';
-import { phoneApp } from './phone-app.mjs';
+import { pageErrors } from './lib/harness.mjs';
+import { phoneApp } from './lib/phone-app.mjs';
 
 const app = phoneApp();
 

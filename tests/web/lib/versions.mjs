@@ -1,6 +1,6 @@
 // Versions of the site as a publication makes them: the next version, with
 // every file changed in a way the page shows or the cache's hashes tell, and
-// a version caught half uploaded; and what a tab of tests/web/engines.mjs
+// a version caught half uploaded; and what a tab of tests/web/lib/engines.mjs
 // needs to follow an update.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';

@@ -1,6 +1,6 @@
 // The whole page as a user sees it: every control's text, enabled state and
 // selection, the page shown. Tests compare it before and after an action.
-// `tab` is a tab of tests/web/engines.mjs.
+// `tab` is a tab of tests/web/lib/engines.mjs.
 export function pageState(tab) {
     return tab.evaluate(() => {
         const state = {};

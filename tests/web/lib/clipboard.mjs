@@ -1,7 +1,7 @@
 // The clipboard as a user reaches it, with the engine's own keys: a text
 // copied from a box outside the page's fields (whose copy and paste the page
 // leaves alone), and read back by pasting into one. `tab` is a tab of
-// tests/web/engines.mjs.
+// tests/web/lib/engines.mjs.
 function addBox(tab, text) {
     return tab.evaluate(t => {
         const box = document.createElement('textarea');

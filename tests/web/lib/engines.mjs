@@ -1,5 +1,5 @@
 // One small driver over the three engines phones run: Chromium (Debian's,
-// through tests/web/harness.mjs's front end on playwright-core), Gecko
+// through tests/web/lib/harness.mjs's front end on playwright-core), Gecko
 // (Debian's Firefox ESR, through puppeteer-core over WebDriver BiDi) and
 // WebKit (WebKitGTK's MiniBrowser, through WebKitWebDriver under Xvfb, with
 // plain WebDriver over fetch). A test asks for the engine that

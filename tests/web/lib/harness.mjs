@@ -1,6 +1,6 @@
 // The web tests' base and their one Chromium front end: Debian's Chromium
 // driven by playwright-core, the built site served on the loopback, the app
-// opened and ready, and what went wrong on its pages. tests/web/engines.mjs
+// opened and ready, and what went wrong on its pages. tests/web/lib/engines.mjs
 // builds its Chromium on this, and its Firefox and WebKit on the same page
 // watcher and waits. A test file that imports only this runs once, in
 // Chromium; one that imports engines.mjs runs in each engine.
@@ -13,7 +13,7 @@ import { chromium } from 'playwright-core';
 
 import { startServer } from './server.mjs';
 
-export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const site = path.join(root, 'build-web/site');
 export const screenshots = path.join(root, 'build-web/screenshots');
 

@@ -21,7 +21,7 @@ export const MANY = 'Vários códigos: escolha um.';
 
 const { MAC, MAT_UTIL_FTTH, MAT_RET_PAC, MAT_RET_RADIO } = FIELDS;
 
-// What each label (tests/web/labels.mjs) gives each field, off a camera or
+// What each label (tests/web/lib/labels.mjs) gives each field, off a camera or
 // a photo alike: the field's text after the read (from `typed`, the caret
 // after `caret` characters), with MAC CAD's; a list to pick from; or
 // nothing, and what the view says (`says`, for a photo `saysOfPhoto`); what
