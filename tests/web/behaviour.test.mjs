@@ -15,12 +15,17 @@ let tab;
 
 // A radio button is tapped by its label, the 48 px target that holds it.
 // A fresh tab for each test, with what the one before kept removed, so
-// nothing carries over. The one before goes once the new one is open.
+// nothing carries over. The one before goes once the new one is open (a
+// context keeps a tab), and only then is the storage emptied: tabs take in
+// each other's changes, so one still open could hand its draft on.
 beforeEach(async () => {
     const before = tab;
-    await before?.evaluate(() => localStorage.clear());
     tab = await context.open(server.origin);
     await before?.close();
+    if (before) {
+        await tab.evaluate(() => { localStorage.clear(); sessionStorage.clear(); });
+        await tab.reload();
+    }
 }, { timeout: 60_000 });
 
 const showTab = pageId => tab.click(`[aria-controls="${pageId}"]`);
