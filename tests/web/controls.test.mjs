@@ -4,20 +4,21 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launch, newContext, openApp, pageErrors, site, startServer } from './lib/harness.mjs';
+import { chromiumAlone } from './lib/chromium-alone.mjs';
 
-let browser, server, page;
+let engine, server, page;
 
 before(async () => {
-    browser = await launch();
-    server = await startServer(site);
-    page = await openApp(await newContext(browser), server.origin);
+    ({ engine, server } = await chromiumAlone());
+    page = await (await engine.newContext()).open(server.origin);
 }, { timeout: 60_000 });
 
 after(async () => {
-    await browser?.close();
+    await engine?.close();
     await server?.stop();
 }, { timeout: 60_000 });
+
+const attribute = (selector, name) => page.evaluate((s, n) => document.querySelector(s).getAttribute(n), selector, name);
 
 const FIELD_LABELS = {
     Tecnico: 'Técnico Responsável:', MatRet: 'Material Retirado:', MatUtil: 'Material Utilizado:', PAC: 'PAC:',
@@ -70,26 +71,26 @@ const PAGES = [
 ];
 
 test('Chromium only (its accessibility tree): each page holds the desktop\'s controls and its Ler código buttons, by id, role and name, and nothing else', { timeout: 30_000 }, async () => {
-    assert.equal(await page.getAttribute('html', 'lang'), 'pt-BR');
+    assert.equal(await attribute('html', 'lang'), 'pt-BR');
     for (const { tab, pageId, controls } of PAGES) {
-        const tabButton = page.getByRole('tab', { name: tab, exact: true });
-        assert.equal(await tabButton.getAttribute('aria-controls'), pageId);
-        await tabButton.click();
-        const panel = page.getByRole('tabpanel', { name: tab, exact: true });
-        assert.equal(await panel.getAttribute('id'), pageId);
+        const [tabButton, ...more] = await page.idsByRole('tab', tab);
+        assert.deepEqual(more, [], `one tab "${tab}"`);
+        assert.equal(await attribute(`#${tabButton}`, 'aria-controls'), pageId);
+        await page.click(`#${tabButton}`);
+        assert.deepEqual(await page.idsByRole('tabpanel', tab), [pageId]);
         for (const [id, role, name] of controls)
-            assert.equal(await panel.getByRole(role, { name, exact: true }).getAttribute('id'), id, `${tab}: ${role} "${name}"`);
+            assert.deepEqual(await page.idsByRole(role, name, `#${pageId}`), [id], `${tab}: ${role} "${name}"`);
         // Cancelar of "Usar GPS" shows only while a position is awaited;
         // Compartilhar only where the browser can share (Chromium on Linux
         // cannot).
-        const present = await panel.locator('input, textarea, button').evaluateAll(all => all.filter(c => !c.hidden).map(c => c.id));
+        const present = await page.evaluate(id => [...document.querySelectorAll(`#${id} :is(input, textarea, button)`)].filter(c => !c.hidden).map(c => c.id), pageId);
         assert.deepEqual(present.sort(), controls.map(([id]) => id).sort(), `${tab}: controls`);
     }
-    assert.deepEqual(await pageErrors(page), []);
+    assert.deepEqual(await page.errors(), []);
 });
 
 test('Chromium only: every field keeps what is typed: no autocorrection, capitals, completion or spelling but a name\'s capitals and Observações\' spelling help; numbers bring the numeric keypad', { timeout: 30_000 }, async () => {
-    const fields = await page.locator('input[type="text"], textarea[data-field]').evaluateAll(all => all.map(input => ({
+    const fields = await page.evaluate(() => [...document.querySelectorAll('input[type="text"], textarea[data-field]')].map(input => ({
         id: input.id,
         field: input.dataset.field ?? null,
         attributes: ['autocomplete', 'autocorrect', 'autocapitalize', 'spellcheck'].map(a => input.getAttribute(a)),
@@ -110,49 +111,53 @@ test('Chromium only: every field keeps what is typed: no autocorrection, capital
         assert.equal(f.maxlength, null, `${f.id} has no length limit`);
     }
     // Whatever goes into a number field stays as typed.
-    await page.getByRole('tab', { name: 'FTTH', exact: true }).click();
-    const light = page.getByRole('textbox', { name: 'Luz Poste:' });
-    await light.fill('-19,5 dBm?');
-    assert.equal(await light.inputValue(), '-19,5 dBm?');
-    assert.deepEqual(await pageErrors(page), []);
+    await page.click('#tab-pgFTTH');
+    const [light] = await page.idsByRole('textbox', 'Luz Poste:', '#pgFTTH');
+    await page.fill(`#${light}`, '-19,5 dBm?');
+    assert.equal(await page.value(`#${light}`), '-19,5 dBm?');
+    assert.deepEqual(await page.errors(), []);
 });
 
 test('Chromium only: the arrow keys move between the tabs, round the ends', { timeout: 30_000 }, async () => {
-    const tab = name => page.getByRole('tab', { name, exact: true });
-    await tab('FTTH').click();
-    await tab('FTTH').press('ArrowRight');
-    assert.equal(await tab('PAC').getAttribute('aria-selected'), 'true');
+    // A key pressed on a tab, as a keyboard's user focused on it does.
+    const press = async (id, key) => {
+        await page.evaluate(i => document.getElementById(i).focus(), id);
+        await page.key(key);
+    };
+    await page.click('#tab-pgFTTH');
+    await press('tab-pgFTTH', 'ArrowRight');
+    assert.equal(await attribute('#tab-pgPAC', 'aria-selected'), 'true');
     assert.equal(await page.evaluate(() => document.activeElement.textContent), 'PAC');
-    await tab('PAC').press('ArrowLeft');
-    await tab('FTTH').press('ArrowLeft');
-    assert.equal(await tab('MAC').getAttribute('aria-selected'), 'true');
-    assert.ok(await page.locator('#pgMAC').isVisible());
-    assert.ok(await page.locator('#pgFTTH').isHidden());
-    assert.deepEqual(await pageErrors(page), []);
+    await press('tab-pgPAC', 'ArrowLeft');
+    await press('tab-pgFTTH', 'ArrowLeft');
+    assert.equal(await attribute('#tab-pgMAC', 'aria-selected'), 'true');
+    assert.ok(await page.shown('#pgMAC'));
+    assert.ok(!await page.shown('#pgFTTH'));
+    assert.deepEqual(await page.errors(), []);
 });
 
 test('Chromium only (its accessibility tree): every status region is in the tree while empty, so that its next message is announced', { timeout: 30_000 }, async () => {
-    const statuses = await page.locator('[role="status"]').evaluateAll(all => all.map(s => s.textContent));
+    const statuses = await page.evaluate(() => [...document.querySelectorAll('[role="status"]')].map(s => s.textContent));
     assert.ok(statuses.length > 0 && statuses.every(text => text === ''), 'the statuses start empty');
-    const cdp = await page.context().newCDPSession(page);
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    await cdp.detach();
+    const session = await page.devtools();
+    const { nodes } = await session.send('Accessibility.getFullAXTree');
+    await session.detach();
     // The pages not shown are hidden, and their regions with them.
-    const shownStatuses = await page.locator('[role="status"]').evaluateAll(all => all.filter(s => !s.closest('[hidden], dialog:not([open])')).length);
+    const shownStatuses = await page.evaluate(() => [...document.querySelectorAll('[role="status"]')].filter(s => !s.closest('[hidden], dialog:not([open])')).length);
     const inTree = nodes.filter(node => node.role?.value === 'status' && !node.ignored);
     assert.equal(inTree.length, shownStatuses);
 });
 
 test('Chromium only: a field focused while under the sticky header comes out with its caption below it', { timeout: 30_000 }, async () => {
-    await page.setViewportSize({ width: 360, height: 740 });
-    await page.getByRole('tab', { name: 'FTTH', exact: true }).click();
+    await page.resize(360, 740);
+    await page.click('#tab-pgFTTH');
     for (const name of ['Técnico Responsável:', 'Luz Poste:', 'Observações:']) {
-        const field = page.getByRole('textbox', { name, exact: true });
+        const [field] = await page.idsByRole('textbox', name, '#pgFTTH');
         // The page scrolled so that the field's top lies under the header.
-        await field.evaluate(f => window.scrollBy(0, f.getBoundingClientRect().top - 20));
-        await field.focus();
-        const [captionTop, headerBottom] = await field.evaluate(f => [f.labels[0].getBoundingClientRect().top,
-            document.querySelector('header').getBoundingClientRect().bottom]);
+        await page.evaluate(id => window.scrollBy(0, document.getElementById(id).getBoundingClientRect().top - 20), field);
+        await page.evaluate(id => document.getElementById(id).focus(), field);
+        const [captionTop, headerBottom] = await page.evaluate(id => [document.getElementById(id).labels[0].getBoundingClientRect().top,
+            document.querySelector('header').getBoundingClientRect().bottom], field);
         assert.ok(captionTop >= headerBottom, `${name}'s caption at ${captionTop}, the header down to ${headerBottom}`);
     }
 });

@@ -16,7 +16,7 @@ const skip = engineName !== 'chromium' && 'Chromium alone can end a renderer (CD
 // is the tab's, and stays. Playwright gives a crashed page up, so the tab is
 // driven on through CDP: gives what the page then shows of `ids`.
 async function crashAndReload(tab, ids) {
-    const session = await tab.page.context().newCDPSession(tab.page);
+    const session = await tab.devtools();
     const crashed = new Promise(resolve => { tab.page.once('crash', resolve); });
     session.send('Page.crash').catch(() => {
         // The renderer is gone before it answers.

@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { pageErrors } from './lib/harness.mjs';
-import { phoneApp } from './lib/phone-app.mjs';
+import { phoneTab } from './lib/chromium-alone.mjs';
 
-const app = phoneApp();
+const app = phoneTab();
+const focus = id => app.tab.evaluate(i => document.getElementById(i).focus(), id);
 
 // The enabled fields of each page under a kind, in the order Enter visits them.
 const CASES = [
@@ -21,31 +21,32 @@ const CASES = [
 
 for (const c of CASES) {
     test(`Chromium: ${c.tab} under ${c.kind}: Enter goes through the enabled fields, "next" on each, and "done" on the last does Baixa`, { timeout: 30_000 }, async () => {
-        await app.page.click(`#tab-${c.tab}`);
-        await app.page.click(`label:has(> #${c.kind})`);
-        const hints = await app.page.locator(`#${c.tab} [data-field]:enabled`).evaluateAll(inputs => inputs.map(input => [input.id, input.enterKeyHint]));
+        await app.tab.click(`#tab-${c.tab}`);
+        await app.tab.click(`label:has(> #${c.kind})`);
+        const hints = await app.tab.evaluate(tab => [...document.querySelectorAll(`#${tab} [data-field]:enabled`)].map(input => [input.id, input.enterKeyHint]), c.tab);
         assert.deepEqual(hints, c.order.map((id, i) => [id, i === c.order.length - 1 ? 'done' : 'next']));
-        await app.page.focus(`#${c.order[0]}`);
+        await focus(c.order[0]);
         const visited = [];
         for (let i = 0; i < c.order.length; ++i) {
-            visited.push(await app.page.evaluate(() => document.activeElement.id));
-            await app.page.keyboard.type(`${i}`);
-            await app.page.keyboard.press('Enter');
+            visited.push(await app.tab.evaluate(() => document.activeElement.id));
+            for (const digit of `${i}`)
+                await app.tab.key(digit);
+            await app.tab.key('Enter');
         }
         assert.deepEqual(visited, c.order);
-        assert.equal(await app.page.evaluate(() => document.activeElement.id), c.baixa);
-        const lines = (await app.page.inputValue(`#${c.memo}`)).split('\n');
+        assert.equal(await app.tab.evaluate(() => document.activeElement.id), c.baixa);
+        const lines = (await app.tab.value(`#${c.memo}`)).split('\n');
         assert.equal(lines[1], 'Responsável: 0');
         assert.equal(lines.at(-1), `Observações: ${c.order.length - 1}`, 'nothing typed was cut by a line break');
-        assert.deepEqual(await pageErrors(app.page), []);
+        assert.deepEqual(await app.tab.errors(), []);
     });
 }
 
 test('Chromium: Enter in MAC ANM does Trocar', { timeout: 30_000 }, async () => {
-    await app.page.click('#tab-pgMAC');
-    await app.page.fill('#edtMAC1', '00-1a-2b-3c-4d-5e');
-    await app.page.focus('#edtMAC1');
-    await app.page.keyboard.press('Enter');
-    assert.equal(await app.page.inputValue('#edtMAC2'), '00:1a:2b:3c:4d:5e');
-    assert.deepEqual(await pageErrors(app.page), []);
+    await app.tab.click('#tab-pgMAC');
+    await app.tab.fill('#edtMAC1', '00-1a-2b-3c-4d-5e');
+    await focus('edtMAC1');
+    await app.tab.key('Enter');
+    assert.equal(await app.tab.value('#edtMAC2'), '00:1a:2b:3c:4d:5e');
+    assert.deepEqual(await app.tab.errors(), []);
 });

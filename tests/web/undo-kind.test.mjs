@@ -6,30 +6,29 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { pageErrors } from './lib/harness.mjs';
-import { phoneApp } from './lib/phone-app.mjs';
+import { phoneTab } from './lib/chromium-alone.mjs';
 
-const app = phoneApp();
+const app = phoneTab();
 
 const PAGES = { PAC: { id: 'pgPAC', n: '2' }, RÁDIO: { id: 'pgRADIO', n: '3' } };
 const kind = (tab, name) => `label:has(> #rdb${name}${PAGES[tab].n})`;
 
 // Every field of the page filled with a text of its own; gives them.
 async function fillAll(tab) {
-    await app.page.click(`#tab-${PAGES[tab].id}`);
-    await app.page.click(kind(tab, 'InstMud'));
-    const ids = await app.page.locator(`#${PAGES[tab].id} [data-field]`).evaluateAll(inputs => inputs.map(input => input.id));
+    await app.tab.click(`#tab-${PAGES[tab].id}`);
+    await app.tab.click(kind(tab, 'InstMud'));
+    const ids = await app.tab.evaluate(page => [...document.querySelectorAll(`#${page} [data-field]`)].map(input => input.id), PAGES[tab].id);
     const texts = {};
     for (const id of ids) {
         texts[id] = `texto de ${id}`;
-        await app.page.fill(`#${id}`, texts[id]);
+        await app.tab.fill(`#${id}`, texts[id]);
     }
     return texts;
 }
 
-const textsOf = tab => app.page.locator(`#${PAGES[tab].id} [data-field]`).evaluateAll(inputs => Object.fromEntries(inputs.map(input => [input.id, input.value])));
-const checked = tab => app.page.locator(`#${PAGES[tab].id} input[type="radio"]:checked`).evaluate(radio => radio.id);
-const undoShown = () => app.page.locator('#btnDesfazer').isVisible();
+const textsOf = tab => app.tab.evaluate(page => Object.fromEntries([...document.querySelectorAll(`#${page} [data-field]`)].map(input => [input.id, input.value])), PAGES[tab].id);
+const checked = tab => app.tab.evaluate(page => document.querySelector(`#${page} input[type="radio"]:checked`).id, PAGES[tab].id);
+const undoShown = () => app.tab.shown('#btnDesfazer');
 
 // The kinds tapped after every field is filled, and what the status names.
 const CASES = [
@@ -46,20 +45,19 @@ for (const c of CASES) {
     test(`Chromium: ${c.tab}, every field filled, ${c.kinds.join(' then ')}: Desfazer brings back Instalação/Mudança and every text`, { timeout: 30_000 }, async () => {
         const texts = await fillAll(c.tab);
         for (const each of c.kinds)
-            await app.page.click(kind(c.tab, each));
+            await app.tab.click(kind(c.tab, each));
         assert.notDeepEqual(await textsOf(c.tab), texts);
         // A second kind that empties nothing more says the offer again.
-        await app.page.waitForFunction(text => document.getElementById('status').textContent === text, `Esvaziados: ${c.emptied}.`);
+        await app.tab.waitFor(text => document.getElementById('status').textContent === text, `Esvaziados: ${c.emptied}.`);
         assert.equal(await undoShown(), true);
-        await app.page.click('#btnDesfazer');
+        await app.tab.click('#btnDesfazer');
         assert.deepEqual(await textsOf(c.tab), texts);
         assert.equal(await checked(c.tab), `rdbInstMud${PAGES[c.tab].n}`);
-        assert.equal(await app.page.locator(`#${PAGES[c.tab].id} [data-field]:disabled`).count(), 0);
+        assert.equal(await app.tab.evaluate(page => document.querySelectorAll(`#${page} [data-field]:disabled`).length, PAGES[c.tab].id), 0);
         assert.equal(await undoShown(), false);
         // What was brought back is kept, as typing would keep it.
-        await app.page.reload();
-        await app.page.waitForFunction(() => 'ready' in document.documentElement.dataset);
+        await app.tab.reload();
         assert.deepEqual(await textsOf(c.tab), texts);
-        assert.deepEqual(await pageErrors(app.page), []);
+        assert.deepEqual(await app.tab.errors(), []);
     });
 }

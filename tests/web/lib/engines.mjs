@@ -14,7 +14,10 @@
 //   tab = await context.open(url)      waits for the page to be ready
 //   tab.goto(url), tab.reload(), tab.click(selector), tab.type(selector, text),
 //   tab.fill(selector, text), tab.key('Enter' | 'Escape' | 'Control+V' | …),
-//   tab.evaluate(fn, ...args), tab.waitFor(fn, ...args), tab.value(selector),
+//   tab.evaluate(fn, ...args), tab.waitFor(fn, ...args), tab.value(selector), tab.shown(selector),
+//   tab.inject(source)
+//   tab.devtools(), tab.idsByRole(role, name, within)   in Chromium alone: a DevTools
+//                                      session; what Playwright finds by role and name
 //   tab.resize(width, height), tab.screenshot(file, { whole }), tab.upload(selector, file),
 //   tab.ready(), tab.controlled(), tab.errors(), tab.close()
 //   tab.page                           Playwright's page, in Chromium alone
@@ -95,6 +98,12 @@ class Tab {
         return JSON.parse(await this.impl.run(source));
     }
 
+    // A script of the test's own run in the page, as the driver's looks are,
+    // outside the page's policy (which admits no script from outside).
+    async inject(source) {
+        await this.impl.run(`(() => {\n${source}\n;return 'null';})()`);
+    }
+
     waitFor(fn, ...args) {
         return poll(() => this.evaluate(fn, ...args), { what: `${fn}`.slice(0, 120) });
     }
@@ -115,6 +124,18 @@ class Tab {
 
     value(selector) {
         return this.evaluate(s => document.querySelector(s).value, selector);
+    }
+
+    // Shown as a person would see it: there, a box of some size, not hidden
+    // by its style.
+    shown(selector) {
+        return this.evaluate(s => {
+            const element = document.querySelector(s);
+            if (!element)
+                return false;
+            const box = element.getBoundingClientRect();
+            return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden';
+        }, selector);
     }
 
     click(selector) { return this.impl.click(selector); }
@@ -153,6 +174,24 @@ class Tab {
     // what the page reported.
     errors() { return errorsOf(this.driverErrors, fn => this.evaluate(fn)); }
 
+    // Chromium alone: a session of its DevTools protocol on the page, for
+    // what only that shows or does (the accessibility tree, a renderer
+    // ended); detach it after use.
+    devtools() {
+        if (!this.impl.devtools)
+            throw new Error('only Chromium has a DevTools session');
+        return this.impl.devtools();
+    }
+
+    // Chromium alone: the ids of the elements inside `within` that
+    // Playwright's reading of the ARIA rules gives the role and exactly the
+    // name, as a screen reader would find them.
+    idsByRole(role, name, within = 'html') {
+        if (!this.impl.idsByRole)
+            throw new Error('only Chromium finds elements by their role');
+        return this.impl.idsByRole(role, name, within);
+    }
+
     close() { return this.impl.close(); }
 }
 
@@ -184,6 +223,9 @@ async function chromiumContext(context, { touch, beforeLoad }) {
             const page = await context.newPage();
             const tab = driverTab(page, {
                 page,
+                devtools: () => context.newCDPSession(page),
+                idsByRole: (role, name, within) => page.locator(within).getByRole(role, { name, exact: true })
+                    .evaluateAll(all => all.map(element => element.id)),
                 ...(touch ? { click: selector => page.tap(selector) } : {}),
                 key: name => page.keyboard.press(name),
                 resize: (w, h) => page.setViewportSize({ width: w, height: h }),
