@@ -72,7 +72,10 @@ cd "$root"
 cmake -S tests/web/native -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/native --parallel 2 >/dev/null
 
-# The tests that drive the engine QUINTARO_ENGINE names, and the rest.
+# The tests that drive the engine QUINTARO_ENGINE names (they import the
+# driver, lib/engines.mjs, themselves), and the rest: those that take
+# Chromium from lib/chromium-alone.mjs or lib/harness.mjs, and those
+# without a browser.
 mapfile -t each_engine < <(grep -l "from './lib/engines.mjs'" tests/web/*.test.mjs)
 mapfile -t once < <(grep -L "from './lib/engines.mjs'" tests/web/*.test.mjs)
 # Every test and hook sets its own timeout, and a handle left open after

@@ -2,8 +2,9 @@
 // driven by playwright-core, the built site served on the loopback, the app
 // opened and ready, and what went wrong on its pages. tests/web/lib/engines.mjs
 // builds its Chromium on this, and its Firefox and WebKit on the same page
-// watcher and waits. A test file that imports only this runs once, in
-// Chromium; one that imports engines.mjs runs in each engine.
+// watcher and waits. A test file that imports engines.mjs runs in each
+// engine; one that does not (chromium-alone.mjs's, or this one's) runs once,
+// in Chromium.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
