@@ -13,6 +13,8 @@
 #include "baixa.h"
 #include "field_rules.h"
 #include "fields.h"
+#include "form.h"
+#include "form_api.h"
 #include "fuzz_input.h"
 #include "logic_api.h"
 #include "mac.h"
@@ -198,11 +200,20 @@ void FieldCall(FuzzInput& in)
     Check(TextsAre(quintaro_repeated_fixed_texts(field), texts));
     const std::uint32_t count = quintaro_field_affixes(field);
     if (!exists) {
-        Check(count == 0);
+        Check(count == 0 && quintaro_field_facts(field) == 0);
         return;
     }
     const TFieldAffixes affixes = FieldAffixes(TBaixaField(field));
     Check(TextsAre(count, {Text(affixes.Before), Text(affixes.After)}));
+
+    const TFieldFacts& facts = FieldFacts(TBaixaField(field));
+    Check(TextsAre(quintaro_field_facts(field),
+                   {Text(facts.Caption), FieldLabel(TBaixaField(field)), Text(FixedDegrees(TBaixaField(field))),
+                    Text(facts.Controls[tabFTTH]), Text(facts.Controls[tabPAC]), Text(facts.Controls[tabRADIO])}));
+    Check(quintaro_output_values_count() == 4 && quintaro_output_values()[3] == facts.Line);
+    if (facts.Group != fgNone)
+        Check(quintaro_group_facts(facts.Group) == 1 + kServiceTabCount &&
+              Text(quintaro_output_text(), GroupFacts(facts.Group).Legend.size()) == GroupFacts(facts.Group).Legend);
 }
 
 void NamesCall(FuzzInput& in)
@@ -220,6 +231,7 @@ void NamesCall(FuzzInput& in)
             names.emplace_back(FieldName(TBaixaField(field)));
         Check(TextsAre(count, names));
     }
+    Check(quintaro_form_names(list) == std::uint32_t(list == 0 ? kKeyboardCount : list == 1 ? kFieldGroupCount : 0));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "fields.h"
+#include "form.h"
 #include "page_aids.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(RepeatedFixedTexts, WhereTheValueRepeatsTheFixedTextRightBeforeOrAfterIt)
     for (const Case& c : cases) {
         const std::optional<TRepeatedFixedTexts> found = RepeatedFixedTexts(c.field, c.text);
         const std::u16string_view shown = c.text;
-        SCOPED_TRACE(::testing::Message() << "field " << int(c.field) << ", " << shown.size() << " units");
+        SCOPED_TRACE(::testing::Message() << "field " << c.field << ", " << shown.size() << " units");
         if (c.before.empty() && c.after.empty()) {
             EXPECT_FALSE(found);
             continue;
@@ -81,8 +82,8 @@ TEST(RepeatedFixedTexts, TheLineIsTheClosingTextsLine)
     const std::vector<Text> lines = ComposeBaixa(tabFTTH, skInstMud, fields);
     for (TBaixaField field : {bfLuzPoste, bfLatitude}) {
         const std::optional<TRepeatedFixedTexts> found = RepeatedFixedTexts(field, FieldText(fields, field));
-        ASSERT_TRUE(found) << int(field);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), found->Line), lines.end()) << int(field);
+        ASSERT_TRUE(found) << field;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), found->Line), lines.end()) << field;
     }
 }
 
@@ -111,4 +112,41 @@ TEST(FieldsWrittenEmpty, TheFieldsLeftEmptyWhoseLinesAreWrittenAllTheSame)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FieldsWrittenEmpty(c.tab, c.kind, c.fields), c.empty) << int(c.tab) << " " << int(c.kind);
+}
+
+// A field shows as its name where a test prints it, not as the byte its
+// value is.
+TEST(TBaixaField, PrintsAsItsName)
+{
+    EXPECT_EQ(::testing::PrintToString(bfTecnico), "Tecnico");
+    EXPECT_EQ(::testing::PrintToString(bfLatitude), "Latitude");
+    EXPECT_EQ(::testing::PrintToString(std::vector<TBaixaField>{bfPAC, bfObs}), "{ PAC, Obs }");
+    EXPECT_EQ(::testing::PrintToString(TBaixaField(kBaixaFieldCount)), "TBaixaField(18)");
+}
+
+TEST(FieldLabel, TheCaptionAndTheDegreesTheLineFixes)
+{
+    EXPECT_EQ(FieldLabel(bfTecnico), u"Técnico Responsável:");
+    EXPECT_EQ(FieldLabel(bfLatitude), u"Latitude (-22):");
+    EXPECT_EQ(FieldLabel(bfLongitude), u"Longitude (-47):");
+    // Its line writes "-" before the value, but no degrees.
+    EXPECT_EQ(FieldLabel(bfLuzPoste), u"Luz Poste:");
+    EXPECT_EQ(FixedDegrees(bfLatitude), u"-22");
+    EXPECT_EQ(FixedDegrees(bfLuzPoste), u"");
+}
+
+// A tab carries exactly the fields that have a control on it; a number that
+// is no tab or no field has none.
+TEST(ControlName, NamedOnTheTabsThatCarryTheField)
+{
+    for (int field = 0; field < kBaixaFieldCount; ++field) {
+        for (TServiceTab tab : {tabFTTH, tabPAC, tabRADIO})
+            EXPECT_EQ(ControlName(TBaixaField(field), tab).empty(), !TabCarries(tab, TBaixaField(field)))
+                << TBaixaField(field) << " on tab " << int(tab);
+        EXPECT_EQ(ControlName(TBaixaField(field), TServiceTab(kServiceTabCount)), u"");
+    }
+    EXPECT_EQ(ControlName(bfDown1, tabPAC), u"edtDown3");
+    EXPECT_EQ(ControlName(TBaixaField(kBaixaFieldCount), tabFTTH), u"");
+    EXPECT_EQ(FieldFacts(TBaixaField(kBaixaFieldCount)).Caption, u"");
+    EXPECT_EQ(GroupFacts(TFieldGroup(kFieldGroupCount)).Legend, u"");
 }

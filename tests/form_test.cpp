@@ -28,6 +28,9 @@
 #include "PageEdits.h"
 #include "PageKinds.h"
 #include "PastedLineFilter.h"
+#include "QtText.h"
+#include "form.h"
+#include "page_controls.h"
 #include "quintaro_test_main.h"
 #include "window_fixture.h"
 
@@ -119,60 +122,63 @@ const Control kServicePages[] = {
     {"btnTrocar", "QPushButton", "pgMAC", {320, 332, 75, 25}, "Trocar"},
 };
 
+// A label and the control it names; a field's label says what the logic
+// gives as the field's label, any other label its `caption`.
 struct Label {
     const char* parent;
     QPoint position;
-    const char* caption;
+    const char* buddy;
+    const char* caption = nullptr;
 };
 
 const Label kFieldLabels[] = {
-    {"pgFTTH", {3, 26}, "Técnico Responsável:"},
-    {"pgFTTH", {3, 67}, "Material Retirado:"},
-    {"pgFTTH", {3, 107}, "Material Utilizado:"},
-    {"pgFTTH", {3, 147}, "PAC:"},
-    {"pgFTTH", {99, 147}, "Porta:"},
-    {"GroupBox1", {6, 20}, "Luz Poste:"},
-    {"GroupBox1", {99, 20}, "Luz Interna:"},
-    {"GroupBox1", {195, 20}, "Luz Sistema:"},
-    {"GroupBox2", {7, 20}, "Latitude (-22):"},
-    {"GroupBox2", {192, 20}, "Longitude (-47):"},
-    {"GroupBox3", {7, 12}, "Download 1:"},
-    {"GroupBox3", {192, 12}, "Upload 1:"},
-    {"GroupBox3", {7, 52}, "Download 2:"},
-    {"GroupBox3", {192, 53}, "Upload 2:"},
-    {"GroupBox3", {7, 93}, "Média:"},
-    {"pgFTTH", {3, 475}, "Observações:"},
-    {"pgFTTH", {367, 26}, "Conclusão:"},
+    {"pgFTTH", {3, 26}, "edtTecnico"},
+    {"pgFTTH", {3, 67}, "edtMatRet"},
+    {"pgFTTH", {3, 107}, "edtMatUtil"},
+    {"pgFTTH", {3, 147}, "edtPAC"},
+    {"pgFTTH", {99, 147}, "edtPorta"},
+    {"GroupBox1", {6, 20}, "edtLuzPoste"},
+    {"GroupBox1", {99, 20}, "edtLuzInterna"},
+    {"GroupBox1", {195, 20}, "edtLuzSistema"},
+    {"GroupBox2", {7, 20}, "edtLatitude"},
+    {"GroupBox2", {192, 20}, "edtLongitude"},
+    {"GroupBox3", {7, 12}, "edtDown1"},
+    {"GroupBox3", {192, 12}, "edtUp1"},
+    {"GroupBox3", {7, 52}, "edtDown2"},
+    {"GroupBox3", {192, 53}, "edtUp2"},
+    {"GroupBox3", {7, 93}, "edtMedia"},
+    {"pgFTTH", {3, 475}, "edtObs"},
+    {"pgFTTH", {367, 26}, "memBaixa", "Conclusão:"},
 
-    {"pgPAC", {3, 26}, "Técnico Responsável:"},
-    {"pgPAC", {3, 67}, "Material Retirado:"},
-    {"pgPAC", {3, 107}, "Material Utilizado:"},
-    {"pgPAC", {3, 147}, "PAC:"},
-    {"pgPAC", {99, 147}, "Porta:"},
-    {"GroupBox4", {7, 20}, "Latitude (-22):"},
-    {"GroupBox4", {192, 20}, "Longitude (-47):"},
-    {"GroupBox6", {7, 12}, "Download 1:"},
-    {"GroupBox6", {192, 12}, "Upload 1:"},
-    {"GroupBox6", {7, 52}, "Download 2:"},
-    {"GroupBox6", {192, 53}, "Upload 2:"},
-    {"GroupBox6", {7, 93}, "Média:"},
-    {"pgPAC", {3, 402}, "Observações:"},
-    {"pgPAC", {367, 26}, "Conclusão:"},
+    {"pgPAC", {3, 26}, "edtTecnico2"},
+    {"pgPAC", {3, 67}, "edtMatRet2"},
+    {"pgPAC", {3, 107}, "edtMatUtil2"},
+    {"pgPAC", {3, 147}, "edtPAC2"},
+    {"pgPAC", {99, 147}, "edtPorta2"},
+    {"GroupBox4", {7, 20}, "edtLatitude2"},
+    {"GroupBox4", {192, 20}, "edtLongitude2"},
+    {"GroupBox6", {7, 12}, "edtDown3"},
+    {"GroupBox6", {192, 12}, "edtUp3"},
+    {"GroupBox6", {7, 52}, "edtDown4"},
+    {"GroupBox6", {192, 53}, "edtUp4"},
+    {"GroupBox6", {7, 93}, "edtMedia2"},
+    {"pgPAC", {3, 402}, "edtObs2"},
+    {"pgPAC", {367, 26}, "memBaixa2", "Conclusão:"},
 
-    {"pgRADIO", {3, 26}, "Técnico Responsável:"},
-    {"pgRADIO", {3, 67}, "Material Retirado:"},
-    {"pgRADIO", {3, 107}, "Material Utilizado:"},
-    {"pgRADIO", {3, 147}, "Sinal:"},
-    {"pgRADIO", {99, 147}, "CCQ:"},
-    {"GroupBox7", {7, 20}, "Latitude (-22):"},
-    {"GroupBox7", {192, 20}, "Longitude (-47):"},
-    {"GroupBox9", {7, 12}, "Download 1:"},
-    {"GroupBox9", {192, 12}, "Upload 1:"},
-    {"GroupBox9", {7, 52}, "Download 2:"},
-    {"GroupBox9", {192, 53}, "Upload 2:"},
-    {"GroupBox9", {7, 93}, "Média:"},
-    {"pgRADIO", {3, 402}, "Observações:"},
-    {"pgRADIO", {367, 26}, "Conclusão:"},
+    {"pgRADIO", {3, 26}, "edtTecnico3"},
+    {"pgRADIO", {3, 67}, "edtMatRet3"},
+    {"pgRADIO", {3, 107}, "edtMatUtil3"},
+    {"pgRADIO", {3, 147}, "edtSinal"},
+    {"pgRADIO", {99, 147}, "edtCCQ"},
+    {"GroupBox7", {7, 20}, "edtLatitude3"},
+    {"GroupBox7", {192, 20}, "edtLongitude3"},
+    {"GroupBox9", {7, 12}, "edtDown5"},
+    {"GroupBox9", {192, 12}, "edtUp5"},
+    {"GroupBox9", {7, 52}, "edtDown6"},
+    {"GroupBox9", {192, 53}, "edtUp6"},
+    {"GroupBox9", {7, 93}, "edtMedia3"},
+    {"pgRADIO", {3, 402}, "edtObs3"},
+    {"pgRADIO", {367, 26}, "memBaixa3", "Conclusão:"},
 };
 
 QString CaptionOf(const QWidget* w)
@@ -204,6 +210,7 @@ private slots:
     void controls_data();
     void controls();
     void fieldLabels();
+    void formHasTheFieldsTheLogicDescribes();
     void editsStartEmptyEnabledAndUnlimited();
     void aPageWithoutAnEditOfItsFieldsIsNamed();
     void kindButtonsOtherThanTheTabsKindsAreCaught();
@@ -238,20 +245,12 @@ void FormTest::facesStandingInForTahoma()
 void FormTest::aPageWithoutAnEditOfItsFieldsIsNamed()
 {
     for (const PageControls& page : kPageControls) {
-        TPageEdits edits{};
-        QList<quintaro::TBaixaField> fields;
-        for (const auto& [field, name] : page.edits) {
-            edits[field] = Find<QLineEdit>(QString::fromUtf8(name));
-            fields << field;
-        }
-        const std::span<const quintaro::TBaixaField> logicFields = quintaro::TabFields(page.tab);
-        QCOMPARE(fields, QList<quintaro::TBaixaField>(logicFields.begin(), logicFields.end()));
+        const TPageEdits edits = EditsOn(Find(page.page), page.tab);
         QCOMPARE(FieldWithoutEdit(page.tab, edits), QString());
-        for (quintaro::TBaixaField field : fields) {
+        for (quintaro::TBaixaField field : quintaro::TabFields(page.tab)) {
             TPageEdits lacking = edits;
             lacking[field] = nullptr;
-            const std::u16string_view name = quintaro::FieldName(field);
-            QCOMPARE(FieldWithoutEdit(page.tab, lacking), QString::fromUtf16(name.data(), qsizetype(name.size())));
+            QCOMPARE(FieldWithoutEdit(page.tab, lacking), ToQString(quintaro::FieldName(field)));
         }
     }
 }
@@ -358,6 +357,19 @@ void FormTest::controls()
     QCOMPARE(CaptionOf(w), caption);
 }
 
+// The field whose control on any tab is named `control`, as a label's text.
+QString FieldLabelOf(const QString& control)
+{
+    for (int field = 0; field < quintaro::kBaixaFieldCount; ++field) {
+        for (int tab = 0; tab < quintaro::kServiceTabCount; ++tab) {
+            const auto each = quintaro::TBaixaField(field);
+            if (ToQString(quintaro::ControlName(each, quintaro::TServiceTab(tab))) == control)
+                return ToQString(quintaro::FieldLabel(each));
+        }
+    }
+    return {};
+}
+
 void FormTest::fieldLabels()
 {
     for (const Label& expected : kFieldLabels) {
@@ -372,15 +384,59 @@ void FormTest::fieldLabels()
                 found = label;
         }
         QVERIFY2(found, qPrintable(where));
-        QCOMPARE(found->text(), QString::fromUtf8(expected.caption));
+        QVERIFY2(found->buddy(), qPrintable(where));
+        const QString buddy = QString::fromUtf8(expected.buddy);
+        QCOMPARE(found->buddy()->objectName(), buddy);
+        QCOMPARE(found->text(), expected.caption ? QString::fromUtf8(expected.caption) : FieldLabelOf(buddy));
         QVERIFY2(found->objectName().startsWith(QStringLiteral("Label")), qPrintable(where));
+    }
+}
+
+// The form holds, on each page, an edit for every field the logic gives the
+// page's tab and no other, each in the group the logic puts it in, named by
+// a label that says the logic's caption. A field missing from the form or
+// from the logic's description fails here with its name.
+void FormTest::formHasTheFieldsTheLogicDescribes()
+{
+    for (const PageControls& page : kPageControls) {
+        QWidget* pageWidget = Find(page.page);
+        QStringList described;
+        for (quintaro::TBaixaField field : quintaro::TabFields(page.tab)) {
+            const QString what = QStringLiteral("%1, field %2").arg(QString::fromUtf8(page.page),
+                                                                    ToQString(quintaro::FieldName(field)));
+            const QString name = page.Edit(field);
+            QVERIFY2(!name.isEmpty(), qPrintable(what + QStringLiteral(": no control named")));
+            described << name;
+            auto* edit = pageWidget->findChild<QLineEdit*>(name);
+            QVERIFY2(edit, qPrintable(what + QStringLiteral(": no edit ") + name + QStringLiteral(" on the form")));
+
+            const quintaro::TFieldFacts& facts = quintaro::FieldFacts(field);
+            const QString group = ToQString(quintaro::GroupFacts(facts.Group).Controls[page.tab]);
+            QCOMPARE(edit->parentWidget()->objectName(), facts.Group == quintaro::fgNone ? QString::fromUtf8(page.page) : group);
+            if (auto* box = qobject_cast<QGroupBox*>(edit->parentWidget()))
+                QCOMPARE(box->title(), ToQString(quintaro::GroupFacts(facts.Group).Legend));
+
+            QStringList labels;
+            for (const QLabel* label : pageWidget->findChildren<QLabel*>()) {
+                if (label->buddy() == edit)
+                    labels << label->text();
+            }
+            QVERIFY2(labels == QStringList{ToQString(quintaro::FieldLabel(field))},
+                     qPrintable(what + QStringLiteral(": labelled ") + labels.join(QStringLiteral(", "))));
+        }
+        QStringList onForm;
+        for (const QLineEdit* edit : pageWidget->findChildren<QLineEdit*>())
+            onForm << edit->objectName();
+        onForm.sort();
+        described.sort();
+        QCOMPARE(onForm, described);
     }
 }
 
 void FormTest::editsStartEmptyEnabledAndUnlimited()
 {
     const auto edits = window->findChildren<QLineEdit*>();
-    QCOMPARE(edits.size(), 16 + 13 + 13 + 2);
+    QCOMPARE(edits.size(), ServicePageEditCount() + 2);  // and the MAC page's two
     for (const QLineEdit* edit : edits) {
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         QVERIFY2(edit->isEnabled(), qPrintable(edit->objectName()));

@@ -94,8 +94,8 @@ class RandomUserTest : public QObject, WindowFixture {
                 kind = k;
         }
         TBaixaFields fields;
-        for (const auto& [field, edit] : controls.edits)
-            FieldText(fields, field) = Find<QLineEdit>(edit)->text().toStdU16String();
+        for (TBaixaField field : TabFields(controls.tab))
+            FieldText(fields, field) = Find<QLineEdit>(controls.Edit(field))->text().toStdU16String();
         QString text;
         for (const Text& line : ComposeBaixa(controls.tab, kind, fields))
             text += QString::fromStdU16String(line) + u'\n';

@@ -12,6 +12,7 @@
 #include "field_rules.h"
 #include "fields.h"
 #include "mac.h"
+#include "output.h"
 #include "page_aids.h"
 #include "paste.h"
 #include "position.h"
@@ -105,6 +106,12 @@ std::optional<TBaixaField> Field(std::int32_t value)
 }
 
 }  // namespace
+
+void quintaro::api::SetOutput(std::span<const Text> texts, std::span<const std::int32_t> values)
+{
+    SetOutputTexts(texts);
+    outputValues.assign(values.begin(), values.end());
+}
 
 char16_t* quintaro_input(std::uint32_t units)
 {
