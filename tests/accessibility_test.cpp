@@ -9,6 +9,7 @@
 
 #include "Main.h"
 #include "find_control.h"
+#include "page_controls.h"
 #include "quintaro_test_main.h"
 
 class AccessibilityTest : public QObject {
@@ -37,7 +38,8 @@ private slots:
             fields << edit;
         for (QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>())
             fields << box;
-        QCOMPARE(fields.size(), 44 + 3);
+        // The service pages' edits and closing boxes, and the MAC page's two edits.
+        QCOMPARE(fields.size(), ServicePageEditCount() + 2 + qsizetype(kPageControls.size()));
 
         for (QWidget* field : fields) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);

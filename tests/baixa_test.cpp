@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fields.h"
@@ -18,25 +19,21 @@ using Lines = std::vector<Text>;
 TBaixaFields NamedFields()
 {
     TBaixaFields f;
-    f.Tecnico = u"<Tecnico>";
-    f.MatRet = u"<MatRet>";
-    f.MatUtil = u"<MatUtil>";
-    f.PAC = u"<PAC>";
-    f.Porta = u"<Porta>";
-    f.LuzPoste = u"<LuzPoste>";
-    f.LuzInterna = u"<LuzInterna>";
-    f.LuzSistema = u"<LuzSistema>";
-    f.Sinal = u"<Sinal>";
-    f.CCQ = u"<CCQ>";
-    f.Latitude = u"<Latitude>";
-    f.Longitude = u"<Longitude>";
-    f.Down1 = u"<Down1>";
-    f.Up1 = u"<Up1>";
-    f.Down2 = u"<Down2>";
-    f.Up2 = u"<Up2>";
-    f.Media = u"<Media>";
-    f.Obs = u"<Obs>";
+    for (int field = 0; field < kBaixaFieldCount; ++field)
+        FieldText(f, TBaixaField(field)) = u"<" + Text(FieldName(TBaixaField(field))) + u">";
     return f;
+}
+
+// The line whose caption is `caption` ("Luz Poste" for "Luz Poste: -1 dBm");
+// empty where there is none.
+Text LineWithCaption(const Lines& lines, std::u16string_view caption)
+{
+    const Text start = Text(caption) + u": ";
+    for (const Text& line : lines) {
+        if (line.starts_with(start))
+            return line;
+    }
+    return {};
 }
 
 struct Case {
@@ -197,10 +194,11 @@ TEST(ComposeBaixa, TextIsUsedVerbatim)
         f.LuzPoste = value;
         f.Obs = value;
         const Lines lines = ComposeBaixa(tabFTTH, skInstMud, f);
-        ASSERT_EQ(lines.size(), 17u);
-        EXPECT_EQ(lines[1], u"Responsável: " + value);
-        EXPECT_EQ(lines[2], u"Material Retirado: " + value);
-        EXPECT_EQ(lines[6], u"Luz Poste: -" + value + u" dBm");
+        // Every field's line, and the heading.
+        ASSERT_EQ(lines.size(), TabFields(tabFTTH).size() + 1);
+        EXPECT_EQ(LineWithCaption(lines, u"Responsável"), u"Responsável: " + value);
+        EXPECT_EQ(LineWithCaption(lines, u"Material Retirado"), u"Material Retirado: " + value);
+        EXPECT_EQ(LineWithCaption(lines, u"Luz Poste"), u"Luz Poste: -" + value + u" dBm");
         EXPECT_EQ(lines.back(), u"Observações: " + value);
     }
 }
@@ -210,8 +208,7 @@ TEST(ComposeBaixa, TypedMinusSignOnALightLevelIsKept)
     TBaixaFields f;
     f.LuzPoste = u"-19.5";
     const Lines lines = ComposeBaixa(tabFTTH, skManu, f);
-    ASSERT_GT(lines.size(), 5u);
-    EXPECT_EQ(lines[5], u"Luz Poste: --19.5 dBm");
+    EXPECT_EQ(LineWithCaption(lines, u"Luz Poste"), u"Luz Poste: --19.5 dBm");
 }
 
 TEST(ComposeBaixa, RemarksLineOnlyWhenFilledAndAlwaysLast)

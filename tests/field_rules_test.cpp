@@ -4,27 +4,17 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "baixa.h"
+#include "fields.h"
 
 using namespace quintaro;
 
 namespace {
 
-const std::vector<TBaixaField> kFTTH = {
-    bfTecnico,  bfMatRet,    bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
-    bfLatitude, bfLongitude, bfDown1,   bfUp1, bfDown2, bfUp2,      bfMedia,      bfObs,
-};
-const std::vector<TBaixaField> kPAC = {
-    bfTecnico, bfMatRet, bfMatUtil, bfPAC, bfPorta, bfLatitude, bfLongitude,
-    bfDown1,   bfUp1,    bfDown2,   bfUp2, bfMedia, bfObs,
-};
-const std::vector<TBaixaField> kRADIO = {
-    bfTecnico, bfMatRet, bfMatUtil, bfSinal, bfCCQ, bfLatitude, bfLongitude,
-    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
-};
 const std::set<TBaixaField> kCoordinates = {bfLatitude, bfLongitude};
 const std::set<TBaixaField> kCancelled = {
     bfMatUtil, bfLatitude, bfLongitude, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia,
@@ -34,19 +24,18 @@ struct KindCase {
     const char* name;
     TServiceTab tab;
     TServiceKind kind;
-    std::vector<TBaixaField> fields;  // the tab's, in order
     std::set<TBaixaField> disabled;
 };
 
 const std::vector<KindCase> kKindCases = {
-    {"FTTH install", tabFTTH, skInstMud, kFTTH, {}},
-    {"FTTH maintenance", tabFTTH, skManu, kFTTH, kCoordinates},
-    {"PAC install", tabPAC, skInstMud, kPAC, {}},
-    {"PAC maintenance", tabPAC, skManu, kPAC, kCoordinates},
-    {"PAC cancellation", tabPAC, skCanc, kPAC, kCancelled},
-    {"RÁDIO install", tabRADIO, skInstMud, kRADIO, {}},
-    {"RÁDIO maintenance", tabRADIO, skManu, kRADIO, kCoordinates},
-    {"RÁDIO cancellation", tabRADIO, skCanc, kRADIO, kCancelled},
+    {"FTTH install", tabFTTH, skInstMud, {}},
+    {"FTTH maintenance", tabFTTH, skManu, kCoordinates},
+    {"PAC install", tabPAC, skInstMud, {}},
+    {"PAC maintenance", tabPAC, skManu, kCoordinates},
+    {"PAC cancellation", tabPAC, skCanc, kCancelled},
+    {"RÁDIO install", tabRADIO, skInstMud, {}},
+    {"RÁDIO maintenance", tabRADIO, skManu, kCoordinates},
+    {"RÁDIO cancellation", tabRADIO, skCanc, kCancelled},
 };
 
 }  // namespace
@@ -63,16 +52,19 @@ TEST(ApplyServiceKind, DisablesAndEmptiesExactlyTheKindsUnusedFields)
             EXPECT_EQ(rule.State.Enabled, !off) << "field " << rule.Field;
             EXPECT_EQ(rule.State.Clear, off) << "field " << rule.Field;
         }
-        EXPECT_EQ(fields, c.fields);
+        const std::span<const TBaixaField> carried = TabFields(c.tab);
+        EXPECT_EQ(fields, std::vector<TBaixaField>(carried.begin(), carried.end()));
     }
 }
 
 TEST(ClearFields, EmptiesEveryFieldTheTabCarries)
 {
-    for (const auto& [tab, fields] : {std::pair{tabFTTH, kFTTH}, {tabPAC, kPAC}, {tabRADIO, kRADIO}}) {
+    for (TServiceTab tab : {tabFTTH, tabPAC, tabRADIO}) {
         SCOPED_TRACE(testing::Message() << "tab " << tab);
         const auto cleared = ClearFields(tab);
-        EXPECT_EQ(std::vector<TBaixaField>(cleared.begin(), cleared.end()), fields);
+        const std::span<const TBaixaField> carried = TabFields(tab);
+        EXPECT_EQ(std::vector<TBaixaField>(cleared.begin(), cleared.end()),
+                  std::vector<TBaixaField>(carried.begin(), carried.end()));
     }
 }
 

@@ -31,23 +31,15 @@ void KeyboardTest::tabWalk_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("FTTH") << "pgFTTH"
-                          << QStringList{"PageControl", "rdbInstMud", "edtTecnico", "edtMatRet", "edtMatUtil",
-                                         "edtPAC", "edtPorta", "edtLuzPoste", "edtLuzInterna", "edtLuzSistema",
-                                         "edtLatitude", "edtLongitude", "edtDown1", "edtUp1", "edtDown2",
-                                         "edtUp2", "edtMedia", "edtObs", "btnBaixa", "btnLimparCampos",
-                                         "memBaixa", "PageControl"};
-    QTest::newRow("PAC") << "pgPAC"
-                         << QStringList{"PageControl", "rdbInstMud2", "edtTecnico2", "edtMatRet2", "edtMatUtil2",
-                                        "edtPAC2", "edtPorta2", "edtLatitude2", "edtLongitude2", "edtDown3",
-                                        "edtUp3", "edtDown4", "edtUp4", "edtMedia2", "edtObs2", "btnBaixa2",
-                                        "btnLimparCampos2", "memBaixa2", "PageControl"};
-    QTest::newRow("RÁDIO") << "pgRADIO"
-                           << QStringList{"PageControl", "rdbInstMud3", "edtTecnico3", "edtMatRet3",
-                                          "edtMatUtil3", "edtSinal", "edtCCQ", "edtLatitude3",
-                                          "edtLongitude3", "edtDown5", "edtUp5", "edtDown6", "edtUp6",
-                                          "edtMedia3", "edtObs3", "btnBaixa3", "edtLimparCampos3",
-                                          "memBaixa3", "PageControl"};
+    // The kind selected, the fields in the tab's order, the buttons, the box.
+    for (const PageControls& controls : kPageControls) {
+        QStringList order{QStringLiteral("PageControl"), QString::fromUtf8(controls.kinds.front().second)};
+        for (quintaro::TBaixaField field : quintaro::TabFields(controls.tab))
+            order << controls.Edit(field);
+        order << QString::fromUtf8(controls.baixa) << QString::fromUtf8(controls.limpar)
+              << QString::fromUtf8(controls.box) << QStringLiteral("PageControl");
+        QTest::newRow(controls.page) << QString::fromUtf8(controls.page) << order;
+    }
     QTest::newRow("MAC") << "pgMAC" << QStringList{"PageControl", "edtMAC1", "edtMAC2", "btnTrocar", "PageControl"};
 }
 

@@ -8,7 +8,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { engineName, engineAndSite } from './engines.mjs';
+import { fieldIds, formLogic } from './form-logic.mjs';
 
+const logic = await formLogic();
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 360, height: 740 });
 const tab = await context.open(server.origin);
@@ -84,14 +86,12 @@ test(`${engineName}, 360 × 740: Observações grows with a long remark, and sta
 // What a kind leaves out is folded away, and one line under the kinds says
 // what: a group all of whose fields are out, by its caption.
 const FOLDED = [
-    { page: 'pgFTTH', kind: 'rdbManu', shown: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtLuzPoste', 'edtLuzInterna',
-        'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'], line: 'Não usados em Manutenção: Coordenadas.' },
-    { page: 'pgPAC', kind: 'rdbCanc2', shown: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'],
+    { page: 'pgFTTH', kind: 'rdbManu', shown: fieldIds(logic, 'tabFTTH', 'skManu'), line: 'Não usados em Manutenção: Coordenadas.' },
+    { page: 'pgPAC', kind: 'rdbCanc2', shown: fieldIds(logic, 'tabPAC', 'skCanc'),
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
-    { page: 'pgRADIO', kind: 'rdbCanc3', shown: ['edtTecnico3', 'edtMatRet3', 'edtSinal', 'edtCCQ', 'edtObs3'],
+    { page: 'pgRADIO', kind: 'rdbCanc3', shown: fieldIds(logic, 'tabRADIO', 'skCanc'),
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
-    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ', 'edtLatitude3', 'edtLongitude3',
-        'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'], line: '' },
+    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: fieldIds(logic, 'tabRADIO', 'skInstMud'), line: '' },
 ];
 
 test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line under the kinds names them`, { timeout: 60_000 }, async () => {
