@@ -2,7 +2,7 @@
 # Runs a program under a private fontconfig that knows one font family
 # only: the window as a desktop shows it whose only face of those the
 # program names in Tahoma's place is that one.
-#   tests/with_font.sh "<family>" <program> [arguments]
+#   tests/window/with_font.sh "<family>" <program> [arguments]
 # The program finds the family in QUINTARO_EXPECTED_FACE.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 <family> <program> [arguments]" >&2; exit 2; }

@@ -223,7 +223,7 @@ private slots:
 };
 
 // On Linux, the faces named in Tahoma's place are those that ctest runs this
-// test under, one at a time (tests/with_font.sh); in such a run, that face is
+// test under, one at a time (tests/window/with_font.sh); in such a run, that face is
 // the one drawn.
 void FormTest::facesStandingInForTahoma()
 {
