@@ -127,8 +127,8 @@ void ApplyServiceKindCall(FuzzInput& in)
     Check(count == rules.size());
     const std::int32_t* values = quintaro_output_values();
     for (std::size_t i = 0; i < rules.size(); ++i) {
-        Check(values[3 * i] == rules[i].Field && values[3 * i + 1] == rules[i].State.Enabled
-              && values[3 * i + 2] == rules[i].State.Clear);
+        Check(values[3 * i] == rules[i].Field && values[3 * i + 1] == rules[i].State.Enabled &&
+              values[3 * i + 2] == rules[i].State.Clear);
     }
 }
 
@@ -193,7 +193,8 @@ void FieldCall(FuzzInput& in)
     const Text text = in.NextText();
     WriteInput(text);
     const bool exists = field >= 0 && field < kBaixaFieldCount;
-    const std::optional<TRepeatedFixedTexts> repeated = exists ? RepeatedFixedTexts(TBaixaField(field), text) : std::nullopt;
+    const std::optional<TRepeatedFixedTexts> repeated =
+        exists ? RepeatedFixedTexts(TBaixaField(field), text) : std::nullopt;
     std::vector<Text> texts;
     if (repeated)
         texts = {Text(repeated->Before), Text(repeated->After), repeated->Line};

@@ -40,7 +40,8 @@ std::vector<const detail::Row*> RowsOf(const std::vector<Text>& lines, const TBa
     const detail::Row* next = std::begin(detail::kRows);
     for (const Text& line : lines) {
         while (next != std::end(detail::kRows) &&
-               line != next->Line(next->field ? std::u16string_view(FieldText(f, *next->field)) : std::u16string_view()))
+               line !=
+                   next->Line(next->field ? std::u16string_view(FieldText(f, *next->field)) : std::u16string_view()))
             ++next;
         Check(next != std::end(detail::kRows));
         rows.push_back(next++);

@@ -31,9 +31,7 @@ struct ProgramNameOnly {
 // tests, which run in this same object, see what a user sees. On Windows,
 // Qt takes its plug-ins from the program's folder alone (PinnedQtPaths.h),
 // set before QApplication loads the first of them.
-class QuintaroApplication : private detail::ProgramNameOnly,
-                            private detail::PinnedQtPaths,
-                            public QApplication {
+class QuintaroApplication : private detail::ProgramNameOnly, private detail::PinnedQtPaths, public QApplication {
 public:
     QuintaroApplication(int argc, char* argv[]);
 };

@@ -63,7 +63,6 @@ bool HasLongUnbrokenRun(const std::vector<Text>& lines)
 constexpr const char* kPageNames[] = {"FTTH", "PAC", "RÁDIO"};
 static_assert(std::size(kPageNames) == kServiceTabCount, "one name per TServiceTab");
 
-
 void ApplyKind(const TServicePage& page, TServiceKind kind)
 {
     const std::vector<TFieldRule> rules = ApplyServiceKind(page.tab, kind);

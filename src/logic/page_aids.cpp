@@ -90,8 +90,10 @@ std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u1
     const std::u16string_view before = Trimmed(affixes.Before, IsSpaceOrTab);
     const std::u16string_view after = Trimmed(affixes.After, IsSpaceOrTab);
     const std::u16string_view value = Trimmed(text, IsSpaceOrTab);
-    const bool first = !before.empty() && value.size() >= before.size() && SameFolded(value.substr(0, before.size()), before);
-    const bool last = !after.empty() && value.size() >= after.size() && SameFolded(value.substr(value.size() - after.size()), after);
+    const bool first =
+        !before.empty() && value.size() >= before.size() && SameFolded(value.substr(0, before.size()), before);
+    const bool last =
+        !after.empty() && value.size() >= after.size() && SameFolded(value.substr(value.size() - after.size()), after);
     if (!first && !last)
         return std::nullopt;
     return TRepeatedFixedTexts{first ? before : std::u16string_view(), last ? after : std::u16string_view(),

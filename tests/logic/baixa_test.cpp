@@ -55,6 +55,7 @@ void ExpectCases(const std::vector<Case>& cases, const TBaixaFields& fields)
 
 TEST(ComposeBaixa, EmptyFieldsGiveEveryUnconditionalLineWithEmptyValues)
 {
+    // clang-format off
     const std::vector<Case> cases = {
         {"FTTH install", tabFTTH, skInstMud,
          {u"*****Instalação/Mudança*****", u"Responsável: ", u"Material Utilizado: ", u"PAC: ",
@@ -86,11 +87,13 @@ TEST(ComposeBaixa, EmptyFieldsGiveEveryUnconditionalLineWithEmptyValues)
           u"Upload 2:  Mb", u"Média:  MS"}},
         {"RÁDIO cancellation", tabRADIO, skCanc, {u"*****Cancelamento*****", u"Responsável: "}},
     };
+    // clang-format on
     ExpectCases(cases, TBaixaFields{});
 }
 
 TEST(ComposeBaixa, FilledFieldsArePlacedBetweenTheirFixedTexts)
 {
+    // clang-format off
     const std::vector<Case> cases = {
         {"FTTH install", tabFTTH, skInstMud,
          {u"*****Instalação/Mudança*****", u"Responsável: <Tecnico>",
@@ -132,6 +135,7 @@ TEST(ComposeBaixa, FilledFieldsArePlacedBetweenTheirFixedTexts)
          {u"*****Cancelamento*****", u"Responsável: <Tecnico>", u"Material Retirado: <MatRet>",
           u"Observações: <Obs>"}},
     };
+    // clang-format on
     ExpectCases(cases, NamedFields());
 }
 
@@ -141,9 +145,17 @@ TEST(ComposeBaixa, RadioInstallWithOnlySignalAndCcq)
     f.Sinal = u"-61";
     f.CCQ = u"98";
     const Lines expected = {
-        u"*****Instalação/Mudança*****", u"Responsável: ", u"Material Utilizado: ",
-        u"Sinal: -61 dBm", u"CCQ: 98 %", u"Download 1:  Mb", u"Upload 1:  Mb",
-        u"Download 2:  Mb", u"Upload 2:  Mb", u"Média:  MS", u"Latitude: -22.",
+        u"*****Instalação/Mudança*****",
+        u"Responsável: ",
+        u"Material Utilizado: ",
+        u"Sinal: -61 dBm",
+        u"CCQ: 98 %",
+        u"Download 1:  Mb",
+        u"Upload 1:  Mb",
+        u"Download 2:  Mb",
+        u"Upload 2:  Mb",
+        u"Média:  MS",
+        u"Latitude: -22.",
         u"Longitude: -47.",
     };
     EXPECT_EQ(ComposeBaixa(tabRADIO, skInstMud, f), expected);

@@ -79,8 +79,8 @@ TEST(ApplyServiceKind, DisablesExactlyTheFieldsTheClosingTextLeavesOut)
             TBaixaFields f;
             FieldText(f, rule.Field) = u"#mark#";
             const auto lines = ComposeBaixa(c.tab, c.kind, f);
-            const bool shown = std::ranges::any_of(
-                lines, [](const Text& line) { return line.find(u"#mark#") != Text::npos; });
+            const bool shown =
+                std::ranges::any_of(lines, [](const Text& line) { return line.find(u"#mark#") != Text::npos; });
             const bool exception =
                 c.tab == tabRADIO && c.kind == skCanc && (rule.Field == bfSinal || rule.Field == bfCCQ);
             if (exception) {
@@ -104,7 +104,8 @@ TEST(TabKinds, FTTHOffersNoCancellation)
     for (const auto& [tab, kinds] : cases) {
         EXPECT_EQ(std::vector<TServiceKind>(TabKinds(tab).begin(), TabKinds(tab).end()), kinds) << int(tab);
         for (int kind = 0; kind <= kServiceKindCount; ++kind)
-            EXPECT_EQ(TabOffers(tab, TServiceKind(kind)), std::ranges::count(kinds, TServiceKind(kind)) == 1) << int(tab);
+            EXPECT_EQ(TabOffers(tab, TServiceKind(kind)), std::ranges::count(kinds, TServiceKind(kind)) == 1)
+                << int(tab);
     }
 }
 

@@ -20,6 +20,7 @@ TEST(RepeatedFixedTexts, WhereTheValueRepeatsTheFixedTextRightBeforeOrAfterIt)
         std::u16string_view after;
         std::u16string_view line;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         // A whole coordinate, as a map app copies it.
         {bfLatitude, u"-22.907120", u"-22.", {}, u"Latitude: -22.-22.907120"},
@@ -58,6 +59,7 @@ TEST(RepeatedFixedTexts, WhereTheValueRepeatsTheFixedTextRightBeforeOrAfterIt)
         {bfPorta, u"-", {}, {}, {}},
         {TBaixaField(kBaixaFieldCount), u"-", {}, {}, {}},                         // no field at all
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::optional<TRepeatedFixedTexts> found = RepeatedFixedTexts(c.field, c.text);
         const std::u16string_view shown = c.text;
@@ -100,14 +102,23 @@ TEST(FieldsWrittenEmpty, TheFieldsLeftEmptyWhoseLinesAreWrittenAllTheSame)
         TBaixaFields fields;
         std::vector<TBaixaField> empty;
     } cases[] = {
-        {tabFTTH, skInstMud, {}, {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
-                                  bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
-        {tabFTTH, skManu, {}, {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
-                               bfDown1, bfUp1, bfDown2, bfUp2, bfMedia}},
+        {tabFTTH,
+         skInstMud,
+         {},
+         {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema, bfDown1, bfUp1, bfDown2, bfUp2,
+          bfMedia, bfLatitude, bfLongitude}},
+        {tabFTTH,
+         skManu,
+         {},
+         {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema, bfDown1, bfUp1, bfDown2, bfUp2,
+          bfMedia}},
         {tabPAC, skCanc, {}, {bfTecnico, bfPAC, bfPorta}},
         // Sinal and CCQ stay enabled under skCanc, but their lines are left out.
         {tabRADIO, skCanc, cancelled, {bfTecnico}},
-        {tabRADIO, skInstMud, radio, {bfMatUtil, bfCCQ, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
+        {tabRADIO,
+         skInstMud,
+         radio,
+         {bfMatUtil, bfCCQ, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
         {tabFTTH, skCanc, {}, {}},
     };
     for (const auto& c : cases)

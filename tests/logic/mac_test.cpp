@@ -12,6 +12,7 @@ using namespace quintaro;
 
 TEST(ConvertMAC, DashesBecomeColonsAndNothingElseChanges)
 {
+    // clang-format off
     const std::vector<std::pair<Text, Text>> cases = {
         {u"", u""},
         {u"A4-2B-8C-d0-e1-FF", u"A4:2B:8C:d0:e1:FF"},
@@ -25,6 +26,7 @@ TEST(ConvertMAC, DashesBecomeColonsAndNothingElseChanges)
         {Text(u"\0-\0", 3), Text(u"\0:\0", 3)},
         {Text(1, char16_t(0xD800)) + u"-", Text(1, char16_t(0xD800)) + u":"},
     };
+    // clang-format on
     for (const auto& [typed, converted] : cases)
         EXPECT_EQ(ConvertMAC(typed), converted);
 }
@@ -42,6 +44,7 @@ TEST(ConvertMAC, LongTextConvertsWhole)
 
 TEST(MACFromCode, TwelveHexDigitsBareOrGroupedGiveTheDashNotation)
 {
+    // clang-format off
     const std::vector<std::pair<Text, std::optional<Text>>> cases = {
         {u"001A2B3C4D5E", u"00-1A-2B-3C-4D-5E"},       // bare, as labels print them
         {u"001a2b3c4d5e", u"00-1A-2B-3C-4D-5E"},       // lower case
@@ -67,6 +70,7 @@ TEST(MACFromCode, TwelveHexDigitsBareOrGroupedGiveTheDashNotation)
         {u"\uFF10\uFF10" u"1A2B3C4D5E", std::nullopt},                   // full-width digits
         {u"MAC:001A2B3C4D5E", std::nullopt},
     };
+    // clang-format on
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(MACFromCode(cases[i].first, cfOther), cases[i].second) << "case " << i;
 }

@@ -22,7 +22,7 @@ TEST(CoordinateDigits, RoundsToSixDecimalsAfterTheLinesFixedDegrees)
         std::optional<Text> digits;
     };
     const std::vector<Case> cases = {
-        {bfLatitude, -22.90712, u"907120"},   // held as -22.907119999..., not truncated
+        {bfLatitude, -22.90712, u"907120"},  // held as -22.907119999..., not truncated
         {bfLatitude, -22.0000004, u"000000"},
         {bfLatitude, -22.0000005001, u"000001"},
         {bfLatitude, -22.123456789, u"123457"},
@@ -30,7 +30,7 @@ TEST(CoordinateDigits, RoundsToSixDecimalsAfterTheLinesFixedDegrees)
         {bfLatitude, -22.9999994, u"999999"},
         {bfLatitude, -22.9999996, std::nullopt},  // rounds to -23
         {bfLatitude, -21.5, std::nullopt},
-        {bfLatitude, -21.9999996, u"000000"},     // rounds into -22
+        {bfLatitude, -21.9999996, u"000000"},  // rounds into -22
         {bfLatitude, 22.9, std::nullopt},
         {bfLatitude, -23.1, std::nullopt},
         {bfLatitude, -2.2, std::nullopt},

@@ -16,7 +16,7 @@ struct PrintedCase {
 TEST(PrintedCode, UPCsAsTheirLabelsPrintThemAndEverythingElseAsGiven)
 {
     const std::vector<PrintedCase> cases = {
-        {cfEAN13, u"0012345678905", u"012345678905"},   // a UPC-A, as the decoder gives it
+        {cfEAN13, u"0012345678905", u"012345678905"},  // a UPC-A, as the decoder gives it
         {cfUPCA, u"0012345678905", u"012345678905"},
         {cfUPCA, u"012345678905", u"012345678905"},     // already as printed
         {cfEAN13, u"4006381333931", u"4006381333931"},  // an EAN-13 proper
@@ -34,10 +34,10 @@ TEST(PrintedCode, UPCsAsTheirLabelsPrintThemAndEverythingElseAsGiven)
         {cfUPCE, u"0012300000451", u"01234531"},
         {cfUPCE, u"0012340000053", u"01234543"},
         {cfUPCE, u"0012345000058", u"01234558"},
-        {cfUPCE, u"0112345000093", u"11234593"},        // number system 1
-        {cfUPCE, u"01234565", u"01234565"},             // already as printed
-        {cfUPCE, u"0212345000065", u"0212345000065"},   // number system 2 has no UPC-E
-        {cfUPCE, u"0012345100065", u"0012345100065"},   // not a UPC-E's UPC-A
+        {cfUPCE, u"0112345000093", u"11234593"},       // number system 1
+        {cfUPCE, u"01234565", u"01234565"},            // already as printed
+        {cfUPCE, u"0212345000065", u"0212345000065"},  // number system 2 has no UPC-E
+        {cfUPCE, u"0012345100065", u"0012345100065"},  // not a UPC-E's UPC-A
         {cfUPCE, u"0012345000045", u"0012345000045"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)

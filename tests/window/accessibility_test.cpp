@@ -75,8 +75,7 @@ private slots:
         window.show();
         for (const char* name : {"memBaixa", "memBaixa2", "memBaixa3"}) {
             auto* box = window.findChild<QPlainTextEdit*>(QString::fromUtf8(name));
-            QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name),
-                     QStringLiteral("Conclusão:"));
+            QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), QStringLiteral("Conclusão:"));
         }
         auto* result = window.findChild<QLineEdit*>(QStringLiteral("edtMAC2"));
         QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name), QStringLiteral("MAC CAD:"));

@@ -45,8 +45,10 @@ private slots:
         const QImage png = QImage(QStringLiteral(QUINTARO_ICON_DIR "/quintaro-%1.png").arg(size))
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(png.size(), QSize(size, size));
-        const QImage shown =
-            QApplication::windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown = QApplication::windowIcon()
+                                 .pixmap(QSize(size, size))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(shown.size(), png.size());
         int worst = 0;
         for (int y = 0; y < size; ++y) {

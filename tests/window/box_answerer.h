@@ -23,7 +23,7 @@ struct SeenBox {
     bool leftOpen = false;  // the answer did not close it
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool iconDrawn = false;  // the style had a picture for it
-    QString title;  // as the platform shows it (PlatformTitle)
+    QString title;           // as the platform shows it (PlatformTitle)
     QString text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

@@ -75,7 +75,8 @@ class ClipboardTest : public QObject, WindowFixture {
             QVERIFY2(menu, "no context menu");
             QAction* paste = nullptr;
             for (QAction* action : menu->actions()) {
-                if (action->objectName() == QLatin1String("edit-paste") || action->text().startsWith(QLatin1String("&Paste")))
+                if (action->objectName() == QLatin1String("edit-paste") ||
+                    action->text().startsWith(QLatin1String("&Paste")))
                     paste = action;
             }
             QVERIFY2(paste && paste->isEnabled(), "no Paste in the context menu");
@@ -112,13 +113,15 @@ private slots:
             Paste how;
         } ways[] = {{"Ctrl+V", Paste::ctrlV}, {"context menu", Paste::contextMenu}, {"drop", Paste::drop}};
         for (const auto& way : ways) {
-            QTest::addRow("%s, CR LF and a last LF", way.name) << way.how << "linha1\r\nlinha2\n" << "linha1 linha2";
+            QTest::addRow("%s, CR LF and a last LF", way.name) << way.how << "linha1\r\nlinha2\n"
+                                                               << "linha1 linha2";
             QTest::addRow("%s, Unicode breaks", way.name)
                 << way.how << QStringLiteral("a\u2028b\u2029c\u0085d") << "a b c d";
-            QTest::addRow("%s, a spreadsheet cell", way.name) << way.how << "-22.123\r\n" << "-22.123";
-            QTest::addRow("%s, Qt's frame marks", way.name)
-                << way.how << QStringLiteral("a\uFDD0b\uFDD1c") << "a b c";
-            QTest::addRow("%s, no break", way.name) << way.how << QStringLiteral(" x\ty\u00A0z ") << QStringLiteral(" x\ty\u00A0z ");
+            QTest::addRow("%s, a spreadsheet cell", way.name) << way.how << "-22.123\r\n"
+                                                              << "-22.123";
+            QTest::addRow("%s, Qt's frame marks", way.name) << way.how << QStringLiteral("a\uFDD0b\uFDD1c") << "a b c";
+            QTest::addRow("%s, no break", way.name)
+                << way.how << QStringLiteral(" x\ty\u00A0z ") << QStringLiteral(" x\ty\u00A0z ");
         }
     }
 
@@ -145,7 +148,8 @@ private slots:
             Find<TClosingBox>(QStringLiteral("memBaixa"))->document()->toRawText().split(QChar::ParagraphSeparator);
         quintaro::TBaixaFields typed;
         typed.Tecnico = edit->text().toStdU16String();
-        const std::vector<quintaro::Text> composed = quintaro::ComposeBaixa(quintaro::tabFTTH, quintaro::skInstMud, typed);
+        const std::vector<quintaro::Text> composed =
+            quintaro::ComposeBaixa(quintaro::tabFTTH, quintaro::skInstMud, typed);
         QCOMPARE(lines.size(), qsizetype(composed.size()) + 1);  // every line ends in a line break
         QVERIFY(lines.contains(QStringLiteral("Responsável: A") + kept + QStringLiteral("B")));
     }
@@ -167,7 +171,8 @@ private slots:
             QTest::addRow("%s, no break", way.name) << way.how << "xy" << 3 << 0 << "abcxy";
         }
         QTest::addRow("Ctrl+V over a selection, a line break") << Paste::ctrlV << "x\ny" << 1 << 1 << "ax yc";
-        QTest::addRow("context menu over a selection, a line break") << Paste::contextMenu << "x\ny" << 3 << -2 << "ax y";
+        QTest::addRow("context menu over a selection, a line break")
+            << Paste::contextMenu << "x\ny" << 3 << -2 << "ax y";
     }
 
     // Ctrl+Z after a paste gives back what was typed before it, and
@@ -225,9 +230,12 @@ private slots:
         // Windows derives the 8-bit texts and the locale from the Unicode
         // one; OLE, through which Qt hands the data over, adds formats of its
         // own (Wine's OLE one of another name).
-        const QStringList derived = {QString::number(CF_UNICODETEXT), QString::number(CF_TEXT),
-                                     QString::number(CF_OEMTEXT), QString::number(CF_LOCALE),
-                                     QStringLiteral("DataObject"), QStringLiteral("Ole Private Data"),
+        const QStringList derived = {QString::number(CF_UNICODETEXT),
+                                     QString::number(CF_TEXT),
+                                     QString::number(CF_OEMTEXT),
+                                     QString::number(CF_LOCALE),
+                                     QStringLiteral("DataObject"),
+                                     QStringLiteral("Ole Private Data"),
                                      QStringLiteral("Wine Marshalled DataObject")};
         const QStringList offered = NativeClipboardFormats();
         QVERIFY2(offered.contains(QString::number(CF_UNICODETEXT)), qPrintable(offered.join(u' ')));

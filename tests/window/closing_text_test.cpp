@@ -178,7 +178,8 @@ void ClosingTextTest::limparAnsweredYesEmptiesThePageOnly_data()
     for (const auto& row : rows) {
         const PageControls& controls = kPageControls[row.tab];
         QTest::newRow(row.name) << QString::fromUtf8(controls.page) << controls.Kind(row.kind)
-                                << QString::fromUtf8(controls.baixa) << QString::fromUtf8(controls.limpar) << row.byEnter;
+                                << QString::fromUtf8(controls.baixa) << QString::fromUtf8(controls.limpar)
+                                << row.byEnter;
     }
 }
 
@@ -247,8 +248,7 @@ void ClosingTextTest::closingBoxCanBeCopiedButNotTyped()
     QCOMPARE(QApplication::clipboard()->text(), composed);
 #ifdef Q_OS_WIN
     // What other programs paste: Windows' own text, with CR LF after every line.
-    QCOMPARE(NativeClipboardText(),
-             QStringLiteral("*****Cancelamento*****\r\nResponsável: \r\nPAC: \r\nPorta: \r\n"));
+    QCOMPARE(NativeClipboardText(), QStringLiteral("*****Cancelamento*****\r\nResponsável: \r\nPAC: \r\nPorta: \r\n"));
 #endif
 }
 
@@ -265,14 +265,17 @@ void ClosingTextTest::veryLongPastedTextIsKeptWhole()
     QTest::keyClick(obs, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(obs->text(), big);
     Click(QStringLiteral("btnBaixa"));
-    QVERIFY(Find<QPlainTextEdit>(QStringLiteral("memBaixa"))->toPlainText().endsWith(QStringLiteral("\nObservações: ") + big + u'\n'));
+    QVERIFY(Find<QPlainTextEdit>(QStringLiteral("memBaixa"))
+                ->toPlainText()
+                .endsWith(QStringLiteral("\nObservações: ") + big + u'\n'));
 
     ShowPage(QStringLiteral("pgMAC"));
     auto* anm = Find<QLineEdit>(QStringLiteral("edtMAC1"));
     anm->setFocus();
     QTest::keyClick(anm, Qt::Key_V, Qt::ControlModifier);
     Click(QStringLiteral("btnTrocar"));
-    QCOMPARE(Find<QLineEdit>(QStringLiteral("edtMAC2"))->text(), QString(big).replace(QLatin1Char('-'), QLatin1Char(':')));
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("edtMAC2"))->text(),
+             QString(big).replace(QLatin1Char('-'), QLatin1Char(':')));
 }
 
 // A long line wraps at word boundaries, a word too long for the box breaks
@@ -284,8 +287,8 @@ void ClosingTextTest::longLinesWrapAtTheBoxWidth()
     auto* obs = Find<QLineEdit>(QStringLiteral("edtObs"));
     const QString runs[] = {
         QStringLiteral("cliente pediu para passar o cabo pelo forro da cozinha e fixar o roteador na parede"),
-        QString(300, QLatin1Char('x')),        // broken anywhere, words kept elsewhere
-        QString(5000, QLatin1Char('y')),       // long enough to break every line anywhere
+        QString(300, QLatin1Char('x')),   // broken anywhere, words kept elsewhere
+        QString(5000, QLatin1Char('y')),  // long enough to break every line anywhere
     };
     for (const QString& run : runs) {
         obs->setText(run);

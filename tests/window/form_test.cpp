@@ -288,8 +288,8 @@ void FormTest::windowFrame()
     QVERIFY(window->minimumSize().width() < 751 && window->maximumSize().width() > 751);
     QVERIFY(window->minimumSize().height() < 602 && window->maximumSize().height() > 602);
     QCOMPARE(window->windowType(), Qt::Window);
-    const Qt::WindowFlags frame = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                  | Qt::WindowMaximizeButtonHint;
+    const Qt::WindowFlags frame =
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
     const Qt::WindowFlags neither = Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint;
     QVERIFY(window->windowHandle());
     for (const Qt::WindowFlags flags : {window->windowFlags(), window->windowHandle()->flags()}) {
@@ -402,8 +402,8 @@ void FormTest::formHasTheFieldsTheLogicDescribes()
         QWidget* pageWidget = Find(page.page);
         QStringList described;
         for (quintaro::TBaixaField field : quintaro::TabFields(page.tab)) {
-            const QString what = QStringLiteral("%1, field %2").arg(QString::fromUtf8(page.page),
-                                                                    ToQString(quintaro::FieldName(field)));
+            const QString what =
+                QStringLiteral("%1, field %2").arg(QString::fromUtf8(page.page), ToQString(quintaro::FieldName(field)));
             const QString name = page.Edit(field);
             QVERIFY2(!name.isEmpty(), qPrintable(what + QStringLiteral(": no control named")));
             described << name;
@@ -412,7 +412,8 @@ void FormTest::formHasTheFieldsTheLogicDescribes()
 
             const quintaro::TFieldFacts& facts = quintaro::FieldFacts(field);
             const QString group = ToQString(quintaro::GroupFacts(facts.Group).Controls[page.tab]);
-            QCOMPARE(edit->parentWidget()->objectName(), facts.Group == quintaro::fgNone ? QString::fromUtf8(page.page) : group);
+            QCOMPARE(edit->parentWidget()->objectName(),
+                     facts.Group == quintaro::fgNone ? QString::fromUtf8(page.page) : group);
             if (auto* box = qobject_cast<QGroupBox*>(edit->parentWidget()))
                 QCOMPARE(box->title(), ToQString(quintaro::GroupFacts(facts.Group).Legend));
 
@@ -540,8 +541,8 @@ QStringList FormTest::ClippedCaptions()
             opt.text = group->title();
             opt.textAlignment = group->alignment();
             opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-            const QRect room = group->style()->subControlRect(QStyle::CC_GroupBox, &opt,
-                                                              QStyle::SC_GroupBoxLabel, group);
+            const QRect room =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
             const int need = group->fontMetrics().horizontalAdvance(group->title());
             if (need > room.width() || room.right() >= group->width())
                 clipped << group->objectName();
@@ -587,20 +588,26 @@ void FormTest::groupBoxTitlesSitOnTheFrameLine()
             int line = -1;
             for (int y = 0; y < image.height() && line < 0; ++y) {
                 const QColor c = image.pixelColor(x, y);
-                if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
-                        + qAbs(c.blue() - background.blue()) > 30)
+                if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
+                        qAbs(c.blue() - background.blue()) >
+                    30)
                     line = int(y / ratio);
             }
             QStyleOptionGroupBox opt;
             opt.initFrom(group);
             opt.text = group->title();
             opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-            const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+            const QRect title =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
             int firstLabel = group->height();
             for (QLabel* label : group->findChildren<QLabel*>())
                 firstLabel = qMin(firstLabel, label->y());
-            const QString what = group->objectName() + QStringLiteral(": frame line at %1, title %2 to %3, first label at %4")
-                                                            .arg(line).arg(title.top()).arg(title.bottom()).arg(firstLabel);
+            const QString what =
+                group->objectName() + QStringLiteral(": frame line at %1, title %2 to %3, first label at %4")
+                                          .arg(line)
+                                          .arg(title.top())
+                                          .arg(title.bottom())
+                                          .arg(firstLabel);
             QVERIFY2(line >= 0 && line <= title.center().y() + 1 && line < firstLabel, qPrintable(what));
         }
     }

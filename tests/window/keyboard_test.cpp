@@ -83,8 +83,8 @@ void KeyboardTest::kindRowKeys_data()
         {KindState::pageSwitch, "after a page switch"},
     };
     const std::pair<int, const char*> keys[] = {
-        {Qt::Key_Tab, "Tab"},   {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Left, "Left"},
-        {Qt::Key_Up, "Up"},     {Qt::Key_Right, "Right"},       {Qt::Key_Down, "Down"},
+        {Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Left, "Left"},
+        {Qt::Key_Up, "Up"},   {Qt::Key_Right, "Right"},       {Qt::Key_Down, "Down"},
     };
     // QUINTARO_KIND_ROWS=short, where a window costs seconds (under Wine):
     // the PAC page's row of three kinds, and one key of each pair that the
@@ -125,8 +125,7 @@ void KeyboardTest::kindRowKeys()
     ShowPage(page);
     QString selected = first;
     switch (state) {
-    case KindState::fresh:
-        break;
+    case KindState::fresh: break;
     case KindState::mouseClick:
         Click(last);
         selected = last;

@@ -36,8 +36,8 @@ void KindRulesTest::kindRules_data()
         TServiceKind kind;
         const std::vector<TBaixaField>& disabled;
     } rows[] = {
-        {"FTTH maintenance", tabFTTH, skManu, coordinates},     {"PAC maintenance", tabPAC, skManu, coordinates},
-        {"PAC cancellation", tabPAC, skCanc, cancelled},        {"RÁDIO maintenance", tabRADIO, skManu, coordinates},
+        {"FTTH maintenance", tabFTTH, skManu, coordinates},  {"PAC maintenance", tabPAC, skManu, coordinates},
+        {"PAC cancellation", tabPAC, skCanc, cancelled},     {"RÁDIO maintenance", tabRADIO, skManu, coordinates},
         {"RÁDIO cancellation", tabRADIO, skCanc, cancelled},
     };
     for (const auto& row : rows) {
@@ -45,7 +45,8 @@ void KindRulesTest::kindRules_data()
         QStringList disabled;
         for (TBaixaField field : row.disabled)
             disabled << controls.Edit(field);
-        QTest::newRow(row.name) << QString::fromUtf8(controls.page) << controls.Kind(row.kind) << controls.Kind(skInstMud) << disabled;
+        QTest::newRow(row.name) << QString::fromUtf8(controls.page) << controls.Kind(row.kind)
+                                << controls.Kind(skInstMud) << disabled;
     }
 }
 

@@ -20,10 +20,14 @@ void MacPageTest::trocar_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("converted");
-    QTest::newRow("dashes") << "A4-2B-8c-D0-e1-FF" << "A4:2B:8c:D0:e1:FF";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("colons already") << "a4:2b:8c:d0:e1:ff" << "a4:2b:8c:d0:e1:ff";
-    QTest::newRow("blanks kept") << " a4-2b " << " a4:2b ";
+    QTest::newRow("dashes") << "A4-2B-8c-D0-e1-FF"
+                            << "A4:2B:8c:D0:e1:FF";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("colons already") << "a4:2b:8c:d0:e1:ff"
+                                    << "a4:2b:8c:d0:e1:ff";
+    QTest::newRow("blanks kept") << " a4-2b "
+                                 << " a4:2b ";
 }
 
 void MacPageTest::trocar()

@@ -46,6 +46,7 @@ struct PageControls {
 };
 
 // Indexed by TServiceTab.
+// clang-format off
 inline const std::array<PageControls, quintaro::kServiceTabCount> kPageControls = {{
     {quintaro::tabFTTH, "pgFTTH", {{quintaro::skInstMud, "rdbInstMud"}, {quintaro::skManu, "rdbManu"}},
      "memBaixa", "btnBaixa", "btnLimparCampos"},
@@ -56,6 +57,7 @@ inline const std::array<PageControls, quintaro::kServiceTabCount> kPageControls 
      {{quintaro::skInstMud, "rdbInstMud3"}, {quintaro::skManu, "rdbManu3"}, {quintaro::skCanc, "rdbCanc3"}},
      "memBaixa3", "btnBaixa3", "edtLimparCampos3"},
 }};
+// clang-format on
 
 // How many edits the service pages hold: one per field each tab carries.
 inline qsizetype ServicePageEditCount()

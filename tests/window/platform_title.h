@@ -29,8 +29,8 @@ inline bool PlatformShowsTitles()
 inline QString XProperty(QWidget* window, const QString& property)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
-                                          QStringLiteral("-notype"), property});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("-notype"), property});
     if (!xprop.waitForFinished(10'000))
         return QStringLiteral("(xprop did not answer)");
     const QString answer = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();

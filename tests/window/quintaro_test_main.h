@@ -10,11 +10,11 @@
 
 // The application takes no command line; Qt Test's own options (-o, the
 // functions to run) go to Qt Test alone.
-#define QUINTARO_TEST_MAIN(TestObject)                                                                             \
-    int main(int argc, char* argv[])                                                                               \
-    {                                                                                                              \
-        MarkStarted();                                                                                             \
-        QuintaroApplication app(argc, argv);                                                                      \
-        TestObject test;                                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                                    \
+#define QUINTARO_TEST_MAIN(TestObject)                                                                                 \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        MarkStarted();                                                                                                 \
+        QuintaroApplication app(argc, argv);                                                                           \
+        TestObject test;                                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -30,11 +30,13 @@ using namespace quintaro;
 namespace {
 
 // Texts a technician might type or paste, odd ones included.
+// clang-format off
 const QString kPieces[] = {
     QStringLiteral("João"),  QStringLiteral(" "),     QStringLiteral("-19,5"), QStringLiteral("A4-2B-8C"),
     QStringLiteral("ção"),   QStringLiteral("📡"),    QStringLiteral("Ω"),     QStringLiteral("--"),
     QStringLiteral("12"),    QStringLiteral("\t"),    QStringLiteral("測試"),  QStringLiteral("ab:cd"),
 };
+// clang-format on
 
 }  // namespace
 
@@ -124,7 +126,8 @@ class RandomUserTest : public QObject, WindowFixture {
                 Type(anm, text);
             } else {
                 log << QStringLiteral("Trocar");
-                expectedMac = QString::fromStdU16String(ConvertMAC(Find<QLineEdit>("edtMAC1")->text().toStdU16String()));
+                expectedMac =
+                    QString::fromStdU16String(ConvertMAC(Find<QLineEdit>("edtMAC1")->text().toStdU16String()));
                 QTest::mouseClick(Find("btnTrocar"), Qt::LeftButton);
             }
             return -1;
@@ -142,7 +145,9 @@ class RandomUserTest : public QObject, WindowFixture {
         case 3:
             if (QLineEdit* edit = RandomEnabledEdit(page)) {
                 const QString text = RandomText(true);
-                log << QStringLiteral("paste into %1: %2 (%3 chars)").arg(edit->objectName(), text.left(40)).arg(text.size());
+                log << QStringLiteral("paste into %1: %2 (%3 chars)")
+                           .arg(edit->objectName(), text.left(40))
+                           .arg(text.size());
                 QApplication::clipboard()->setText(text);
                 edit->setFocus();
                 QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -199,7 +204,8 @@ class RandomUserTest : public QObject, WindowFixture {
                 return edit->objectName() + QStringLiteral(" is disabled but holds text");
         }
         for (int i = 0; i < 4; ++i) {
-            if (i != changed && i != 3 && Snapshot(QString::fromUtf8(i < 3 ? kPageControls[i].page : "pgMAC")) != before[i])
+            if (i != changed && i != 3 &&
+                Snapshot(QString::fromUtf8(i < 3 ? kPageControls[i].page : "pgMAC")) != before[i])
                 return QStringLiteral("page %1 changed").arg(i);
         }
         for (int i = 0; i < 3; ++i) {
@@ -215,12 +221,10 @@ private slots:
 
     void randomUser()
     {
-        const unsigned seed = qEnvironmentVariableIsSet("QUINTARO_SEED")
-                                  ? qEnvironmentVariable("QUINTARO_SEED").toUInt()
-                                  : 20261215u;
-        const int actions = qEnvironmentVariableIsSet("QUINTARO_ACTIONS")
-                                ? qEnvironmentVariableIntValue("QUINTARO_ACTIONS")
-                                : 10000;
+        const unsigned seed =
+            qEnvironmentVariableIsSet("QUINTARO_SEED") ? qEnvironmentVariable("QUINTARO_SEED").toUInt() : 20261215u;
+        const int actions =
+            qEnvironmentVariableIsSet("QUINTARO_ACTIONS") ? qEnvironmentVariableIntValue("QUINTARO_ACTIONS") : 10000;
         rng.seed(seed);
         OpenWindow();
 

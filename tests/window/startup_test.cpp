@@ -44,10 +44,12 @@ const QStringList kOwnStyles = {QStringLiteral("fusion")};
 // What a user or a shortcut might pass: each of these changes the
 // application or its first window when Qt reads it, and the last is the
 // program's own to ignore.
+// clang-format off
 const char* const kArguments[] = {
     "-reverse", "-stylesheet", "/nonexistent", "-style", kForeignStyle, "-platform", "minimal",
     "-qwindowgeometry", "300x200+10+10", "-qwindowtitle", "Outro", "outro-argumento",
 };
+// clang-format on
 
 QString BaseStyleName()
 {
@@ -74,10 +76,7 @@ private slots:
     void cleanupTestCase() { window.reset(); }
 
     void noArgumentReachesTheApplication() { QCOMPARE(QCoreApplication::arguments().size(), 1); }
-    void platformIsNotChosenByTheCommandLine()
-    {
-        QVERIFY(QGuiApplication::platformName() != QLatin1String("minimal"));
-    }
+    void platformIsNotChosenByTheCommandLine() { QVERIFY(QGuiApplication::platformName() != QLatin1String("minimal")); }
     void notMirrored()
     {
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
@@ -126,8 +125,10 @@ private slots:
             return;
         QFile entry(QStringLiteral(QUINTARO_DESKTOP_ENTRY));
         QVERIFY(entry.open(QIODevice::ReadOnly));
-        const QString wmClass = QRegularExpression(QStringLiteral("^StartupWMClass=(.*)$"), QRegularExpression::MultilineOption)
-                                    .match(QString::fromUtf8(entry.readAll())).captured(1);
+        const QString wmClass =
+            QRegularExpression(QStringLiteral("^StartupWMClass=(.*)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(entry.readAll()))
+                .captured(1);
         QVERIFY(!wmClass.isEmpty());
         const QString classes = XProperty(window.get(), QStringLiteral("WM_CLASS"));
         QVERIFY2(classes.endsWith(QStringLiteral(", \"%1\"").arg(wmClass)), qPrintable(classes));

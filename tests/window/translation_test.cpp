@@ -78,7 +78,8 @@ private slots:
         QCOMPARE(windowDirection, Qt::LeftToRight);
         QCOMPARE(seen.layoutDirection, Qt::LeftToRight);
         for (const QString& otherLanguage : {QStringLiteral("&Yes"), QStringLiteral("&Sim")})
-            QVERIFY2(seen.captions.value(QMessageBox::Yes) != otherLanguage, qPrintable(seen.captions.value(QMessageBox::Yes)));
+            QVERIFY2(seen.captions.value(QMessageBox::Yes) != otherLanguage,
+                     qPrintable(seen.captions.value(QMessageBox::Yes)));
         QVERIFY(!seen.captions.value(QMessageBox::Yes).isEmpty());
     }
 };

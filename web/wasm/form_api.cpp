@@ -53,7 +53,7 @@ std::uint32_t quintaro_field_facts(std::int32_t field)
         return Answer({});
     const auto baixaField = static_cast<TBaixaField>(field);
     const TFieldFacts& facts = FieldFacts(baixaField);
-    const Text texts[] = {Text(facts.Caption),          FieldLabel(baixaField),       Text(FixedDegrees(baixaField)),
+    const Text texts[] = {Text(facts.Caption),           FieldLabel(baixaField),       Text(FixedDegrees(baixaField)),
                           Text(facts.Controls[tabFTTH]), Text(facts.Controls[tabPAC]), Text(facts.Controls[tabRADIO])};
     static_assert(std::size(texts) == 3 + kServiceTabCount, "every tab's control");
     const std::int32_t values[] = {facts.Keyboard, facts.ReadsCode, facts.Group, facts.Line};

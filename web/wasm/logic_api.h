@@ -64,7 +64,8 @@ QUINTARO_EXPORT(quintaro_tab_kinds) std::uint32_t quintaro_tab_kinds(std::int32_
 
 // One rule per field as three output values: field, enabled, clear; returns
 // how many rules.
-QUINTARO_EXPORT(quintaro_apply_service_kind) std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind);
+QUINTARO_EXPORT(quintaro_apply_service_kind)
+std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind);
 
 // The fields that emptying `tab` empties, as output values; returns how many.
 QUINTARO_EXPORT(quintaro_clear_fields) std::uint32_t quintaro_clear_fields(std::int32_t tab);
