@@ -211,7 +211,7 @@ void FieldCall(FuzzInput& in)
     Check(TextsAre(quintaro_field_facts(field),
                    {Text(facts.Caption), FieldLabel(TBaixaField(field)), Text(FixedDegrees(TBaixaField(field))),
                     Text(facts.Controls[tabFTTH]), Text(facts.Controls[tabPAC]), Text(facts.Controls[tabRADIO])}));
-    Check(quintaro_output_values_count() == 4 && quintaro_output_values()[3] == facts.Line);
+    Check(quintaro_output_values_count() == 4 && quintaro_output_values()[3] == FormLine(TBaixaField(field)));
     if (facts.Group != fgNone)
         Check(quintaro_group_facts(facts.Group) == 1 + kServiceTabCount &&
               Text(quintaro_output_text(), GroupFacts(facts.Group).Legend.size()) == GroupFacts(facts.Group).Legend);

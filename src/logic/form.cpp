@@ -17,7 +17,7 @@ using detail::kGroupTable;
 static_assert(std::size(kGroupTable) == kFieldGroupCount, "one entry per TFieldGroup");
 
 // A field in a group stands inside that group's box on every tab that
-// carries it, and the fields of one line stand in one group.
+// carries it, and a field beside another stands in the same group.
 constexpr bool GroupsHoldTheirFields()
 {
     for (const FieldEntry& entry : kFieldTable) {
@@ -26,10 +26,9 @@ constexpr bool GroupsHoldTheirFields()
             if (carried && entry.Facts.Group != fgNone && kGroupTable[entry.Facts.Group].Controls[tab].empty())
                 return false;
         }
-        for (const FieldEntry& other : kFieldTable) {
-            if (other.Facts.Line == entry.Facts.Line && other.Facts.Group != entry.Facts.Group)
-                return false;
-        }
+        if (entry.Facts.BesidePrevious &&
+            (entry.Field == 0 || kFieldTable[entry.Field - 1].Facts.Group != entry.Facts.Group))
+            return false;
     }
     return true;
 }
@@ -54,6 +53,16 @@ const TFieldFacts& FieldFacts(TBaixaField field)
     static constexpr TFieldFacts kNoFacts{};
     const FieldEntry* entry = detail::EntryOf(field);
     return entry ? entry->Facts : kNoFacts;
+}
+
+int FormLine(TBaixaField field)
+{
+    if (!detail::EntryOf(field))
+        return -1;
+    int line = -1;
+    for (int each = 0; each <= field; ++each)
+        line += !kFieldTable[each].Facts.BesidePrevious;
+    return line;
 }
 
 std::u16string_view ControlName(TBaixaField field, TServiceTab tab)

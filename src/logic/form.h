@@ -34,13 +34,18 @@ struct TFieldFacts {
     TKeyboard Keyboard;
     bool ReadsCode;  // a code read off a label can fill it
     TFieldGroup Group;
-    // The form's lines, top to bottom: the fields of one line stand side by
-    // side on the phone's page.
-    int Line;
+    // Whether it stands beside the field before it, on that field's line of
+    // the phone's page, on a tab that carries both; else it starts a line.
+    bool BesidePrevious;
 };
 
 // Every field's facts, and a blank set for a number that is no field.
 const TFieldFacts& FieldFacts(TBaixaField field);
+
+// The field's line on the form, counted from the top in the order of
+// TBaixaField; the fields of one line on a tab stand side by side. -1 for a
+// number that is no field.
+int FormLine(TBaixaField field);
 
 // The field's control on `tab`; empty where `tab` does not carry it.
 std::u16string_view ControlName(TBaixaField field, TServiceTab tab);

@@ -161,3 +161,15 @@ TEST(ControlName, NamedOnTheTabsThatCarryTheField)
     EXPECT_EQ(FieldFacts(TBaixaField(kBaixaFieldCount)).Caption, u"");
     EXPECT_EQ(GroupFacts(TFieldGroup(kFieldGroupCount)).Legend, u"");
 }
+
+// The fields beside one another share a line; every other field starts one.
+TEST(FormLine, FieldsBesideTheOneBeforeShareItsLine)
+{
+    EXPECT_EQ(FormLine(bfTecnico), 0);
+    EXPECT_EQ(FormLine(bfPorta), FormLine(bfPAC));
+    EXPECT_EQ(FormLine(bfCCQ), FormLine(bfSinal));
+    EXPECT_EQ(FormLine(bfUp2), FormLine(bfDown2));
+    EXPECT_LT(FormLine(bfUp1), FormLine(bfDown2));
+    EXPECT_EQ(FormLine(bfObs), FormLine(bfMedia) + 1);
+    EXPECT_EQ(FormLine(TBaixaField(kBaixaFieldCount)), -1);
+}

@@ -56,7 +56,7 @@ std::uint32_t quintaro_field_facts(std::int32_t field)
     const Text texts[] = {Text(facts.Caption),           FieldLabel(baixaField),       Text(FixedDegrees(baixaField)),
                           Text(facts.Controls[tabFTTH]), Text(facts.Controls[tabPAC]), Text(facts.Controls[tabRADIO])};
     static_assert(std::size(texts) == 3 + kServiceTabCount, "every tab's control");
-    const std::int32_t values[] = {facts.Keyboard, facts.ReadsCode, facts.Group, facts.Line};
+    const std::int32_t values[] = {facts.Keyboard, facts.ReadsCode, facts.Group, FormLine(baixaField)};
     return Answer(texts, values);
 }
 

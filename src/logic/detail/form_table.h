@@ -22,26 +22,26 @@ struct FieldEntry {
 // Indexed by TBaixaField.
 // clang-format off
 inline constexpr FieldEntry kFieldTable[] = {
-    //  field         name            member                       caption                degrees  FTTH               PAC               RÁDIO            keyboard   code   group           line
-    {bfTecnico,    u"Tecnico",    &TBaixaFields::Tecnico,    {u"Técnico Responsável", false, {u"edtTecnico",    u"edtTecnico2",   u"edtTecnico3"},   kbNames,   false, fgNone,        0}},
-    {bfMatRet,     u"MatRet",     &TBaixaFields::MatRet,     {u"Material Retirado",   false, {u"edtMatRet",     u"edtMatRet2",    u"edtMatRet3"},    kbText,    true,  fgNone,        1}},
-    {bfMatUtil,    u"MatUtil",    &TBaixaFields::MatUtil,    {u"Material Utilizado",  false, {u"edtMatUtil",    u"edtMatUtil2",   u"edtMatUtil3"},   kbText,    true,  fgNone,        2}},
-    {bfPAC,        u"PAC",        &TBaixaFields::PAC,        {u"PAC",                 false, {u"edtPAC",        u"edtPAC2",       u""},              kbText,    false, fgNone,        3}},
-    {bfPorta,      u"Porta",      &TBaixaFields::Porta,      {u"Porta",               false, {u"edtPorta",      u"edtPorta2",     u""},              kbNumbers, false, fgNone,        3}},
-    {bfLuzPoste,   u"LuzPoste",   &TBaixaFields::LuzPoste,   {u"Luz Poste",           false, {u"edtLuzPoste",   u"",              u""},              kbNumbers, false, fgLight,       5}},
-    {bfLuzInterna, u"LuzInterna", &TBaixaFields::LuzInterna, {u"Luz Interna",         false, {u"edtLuzInterna", u"",              u""},              kbNumbers, false, fgLight,       6}},
-    {bfLuzSistema, u"LuzSistema", &TBaixaFields::LuzSistema, {u"Luz Sistema",         false, {u"edtLuzSistema", u"",              u""},              kbNumbers, false, fgLight,       7}},
+    //  field         name            member                       caption                degrees  FTTH               PAC               RÁDIO            keyboard   code   group          beside the one before
+    {bfTecnico,    u"Tecnico",    &TBaixaFields::Tecnico,    {u"Técnico Responsável", false, {u"edtTecnico",    u"edtTecnico2",   u"edtTecnico3"},   kbNames,   false, fgNone,        false}},
+    {bfMatRet,     u"MatRet",     &TBaixaFields::MatRet,     {u"Material Retirado",   false, {u"edtMatRet",     u"edtMatRet2",    u"edtMatRet3"},    kbText,    true,  fgNone,        false}},
+    {bfMatUtil,    u"MatUtil",    &TBaixaFields::MatUtil,    {u"Material Utilizado",  false, {u"edtMatUtil",    u"edtMatUtil2",   u"edtMatUtil3"},   kbText,    true,  fgNone,        false}},
+    {bfPAC,        u"PAC",        &TBaixaFields::PAC,        {u"PAC",                 false, {u"edtPAC",        u"edtPAC2",       u""},              kbText,    false, fgNone,        false}},
+    {bfPorta,      u"Porta",      &TBaixaFields::Porta,      {u"Porta",               false, {u"edtPorta",      u"edtPorta2",     u""},              kbNumbers, false, fgNone,        true}},
+    {bfLuzPoste,   u"LuzPoste",   &TBaixaFields::LuzPoste,   {u"Luz Poste",           false, {u"edtLuzPoste",   u"",              u""},              kbNumbers, false, fgLight,       false}},
+    {bfLuzInterna, u"LuzInterna", &TBaixaFields::LuzInterna, {u"Luz Interna",         false, {u"edtLuzInterna", u"",              u""},              kbNumbers, false, fgLight,       false}},
+    {bfLuzSistema, u"LuzSistema", &TBaixaFields::LuzSistema, {u"Luz Sistema",         false, {u"edtLuzSistema", u"",              u""},              kbNumbers, false, fgLight,       false}},
     // Sinal is typed with its minus sign, which iOS's numeric keypads lack.
-    {bfSinal,      u"Sinal",      &TBaixaFields::Sinal,      {u"Sinal",               false, {u"",              u"",              u"edtSinal"},      kbText,    false, fgNone,        4}},
-    {bfCCQ,        u"CCQ",        &TBaixaFields::CCQ,        {u"CCQ",                 false, {u"",              u"",              u"edtCCQ"},        kbNumbers, false, fgNone,        4}},
-    {bfLatitude,   u"Latitude",   &TBaixaFields::Latitude,   {u"Latitude",            true,  {u"edtLatitude",   u"edtLatitude2",  u"edtLatitude3"},  kbNumbers, false, fgCoordinates, 8}},
-    {bfLongitude,  u"Longitude",  &TBaixaFields::Longitude,  {u"Longitude",           true,  {u"edtLongitude",  u"edtLongitude2", u"edtLongitude3"}, kbNumbers, false, fgCoordinates, 8}},
-    {bfDown1,      u"Down1",      &TBaixaFields::Down1,      {u"Download 1",          false, {u"edtDown1",      u"edtDown3",      u"edtDown5"},      kbNumbers, false, fgSpeed,       9}},
-    {bfUp1,        u"Up1",        &TBaixaFields::Up1,        {u"Upload 1",            false, {u"edtUp1",        u"edtUp3",        u"edtUp5"},        kbNumbers, false, fgSpeed,       9}},
-    {bfDown2,      u"Down2",      &TBaixaFields::Down2,      {u"Download 2",          false, {u"edtDown2",      u"edtDown4",      u"edtDown6"},      kbNumbers, false, fgSpeed,       10}},
-    {bfUp2,        u"Up2",        &TBaixaFields::Up2,        {u"Upload 2",            false, {u"edtUp2",        u"edtUp4",        u"edtUp6"},        kbNumbers, false, fgSpeed,       10}},
-    {bfMedia,      u"Media",      &TBaixaFields::Media,      {u"Média",               false, {u"edtMedia",      u"edtMedia2",     u"edtMedia3"},     kbNumbers, false, fgSpeed,       11}},
-    {bfObs,        u"Obs",        &TBaixaFields::Obs,        {u"Observações",         false, {u"edtObs",        u"edtObs2",       u"edtObs3"},       kbProse,   false, fgNone,        12}},
+    {bfSinal,      u"Sinal",      &TBaixaFields::Sinal,      {u"Sinal",               false, {u"",              u"",              u"edtSinal"},      kbText,    false, fgNone,        false}},
+    {bfCCQ,        u"CCQ",        &TBaixaFields::CCQ,        {u"CCQ",                 false, {u"",              u"",              u"edtCCQ"},        kbNumbers, false, fgNone,        true}},
+    {bfLatitude,   u"Latitude",   &TBaixaFields::Latitude,   {u"Latitude",            true,  {u"edtLatitude",   u"edtLatitude2",  u"edtLatitude3"},  kbNumbers, false, fgCoordinates, false}},
+    {bfLongitude,  u"Longitude",  &TBaixaFields::Longitude,  {u"Longitude",           true,  {u"edtLongitude",  u"edtLongitude2", u"edtLongitude3"}, kbNumbers, false, fgCoordinates, true}},
+    {bfDown1,      u"Down1",      &TBaixaFields::Down1,      {u"Download 1",          false, {u"edtDown1",      u"edtDown3",      u"edtDown5"},      kbNumbers, false, fgSpeed,       false}},
+    {bfUp1,        u"Up1",        &TBaixaFields::Up1,        {u"Upload 1",            false, {u"edtUp1",        u"edtUp3",        u"edtUp5"},        kbNumbers, false, fgSpeed,       true}},
+    {bfDown2,      u"Down2",      &TBaixaFields::Down2,      {u"Download 2",          false, {u"edtDown2",      u"edtDown4",      u"edtDown6"},      kbNumbers, false, fgSpeed,       false}},
+    {bfUp2,        u"Up2",        &TBaixaFields::Up2,        {u"Upload 2",            false, {u"edtUp2",        u"edtUp4",        u"edtUp6"},        kbNumbers, false, fgSpeed,       true}},
+    {bfMedia,      u"Media",      &TBaixaFields::Media,      {u"Média",               false, {u"edtMedia",      u"edtMedia2",     u"edtMedia3"},     kbNumbers, false, fgSpeed,       false}},
+    {bfObs,        u"Obs",        &TBaixaFields::Obs,        {u"Observações",         false, {u"edtObs",        u"edtObs2",       u"edtObs3"},       kbProse,   false, fgNone,        false}},
 };
 
 // Indexed by TFieldGroup.
