@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -132,7 +133,8 @@ TEST(TBaixaField, PrintsAsItsName)
     EXPECT_EQ(::testing::PrintToString(bfTecnico), "Tecnico");
     EXPECT_EQ(::testing::PrintToString(bfLatitude), "Latitude");
     EXPECT_EQ(::testing::PrintToString(std::vector<TBaixaField>{bfPAC, bfObs}), "{ PAC, Obs }");
-    EXPECT_EQ(::testing::PrintToString(TBaixaField(kBaixaFieldCount)), "TBaixaField(18)");
+    EXPECT_EQ(::testing::PrintToString(TBaixaField(kBaixaFieldCount)),
+              "TBaixaField(" + std::to_string(kBaixaFieldCount) + ")");
 }
 
 TEST(FieldLabel, TheCaptionAndTheDegreesTheLineFixes)
