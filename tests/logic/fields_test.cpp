@@ -103,24 +103,17 @@ TEST(FieldsWrittenEmpty, TheFieldsLeftEmptyWhoseLinesAreWrittenAllTheSame)
         TBaixaFields fields;
         std::vector<TBaixaField> empty;
     } cases[] = {
-        {tabFTTH,
-         skInstMud,
-         {},
-         {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema, bfDown1, bfUp1, bfDown2, bfUp2,
-          bfMedia, bfLatitude, bfLongitude}},
-        {tabFTTH,
-         skManu,
-         {},
-         {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema, bfDown1, bfUp1, bfDown2, bfUp2,
-          bfMedia}},
+        // clang-format off
+        {tabFTTH, skInstMud, {}, {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
+                                  bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
+        {tabFTTH, skManu, {}, {bfTecnico, bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
+                               bfDown1, bfUp1, bfDown2, bfUp2, bfMedia}},
         {tabPAC, skCanc, {}, {bfTecnico, bfPAC, bfPorta}},
         // Sinal and CCQ stay enabled under skCanc, but their lines are left out.
         {tabRADIO, skCanc, cancelled, {bfTecnico}},
-        {tabRADIO,
-         skInstMud,
-         radio,
-         {bfMatUtil, bfCCQ, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
+        {tabRADIO, skInstMud, radio, {bfMatUtil, bfCCQ, bfDown1, bfUp1, bfDown2, bfUp2, bfMedia, bfLatitude, bfLongitude}},
         {tabFTTH, skCanc, {}, {}},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(FieldsWrittenEmpty(c.tab, c.kind, c.fields), c.empty) << int(c.tab) << " " << int(c.kind);
