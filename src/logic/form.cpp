@@ -38,8 +38,10 @@ static_assert(GroupsHoldTheirFields());
 constexpr bool DegreesAreFixed()
 {
     for (const FieldEntry& entry : kFieldTable) {
-        const detail::Row* row = detail::RowOf(entry.Field);
-        if (entry.Facts.CaptionShowsDegrees && !(row && row->before.ends_with(u".")))
+        bool fixed = !entry.Facts.CaptionShowsDegrees;
+        for (const detail::Row& row : detail::kRows)
+            fixed = fixed || (row.field == entry.Field && row.before.ends_with(u"."));
+        if (!fixed)
             return false;
     }
     return true;
