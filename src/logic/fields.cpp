@@ -4,7 +4,6 @@
 
 #include <array>
 #include <iterator>
-#include <ostream>
 
 namespace quintaro {
 
@@ -62,15 +61,6 @@ bool TabCarries(TServiceTab tab, TBaixaField field)
 std::u16string_view FieldName(TBaixaField field)
 {
     return kNames[field];
-}
-
-std::ostream& operator<<(std::ostream& out, TBaixaField field)
-{
-    if (field >= kBaixaFieldCount)
-        return out << "TBaixaField(" << int(field) << ")";
-    for (const char16_t c : FieldName(field))
-        out << char(c);  // the names are ASCII
-    return out;
 }
 
 }  // namespace quintaro
