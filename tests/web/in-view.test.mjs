@@ -28,9 +28,11 @@ const where = () => tab.evaluate(() => {
         statusUnderButtons: document.getElementById('statusLine').previousElementSibling === page.querySelector('.result .share'),
     };
 });
-// What the text then writes with nothing in it: Técnico and Observações are filled.
-const EMPTY = 'Vazios: Material Utilizado, PAC, Porta, Luz Poste, Luz Interna, Luz Sistema, Download 1, Upload 1, '
-    + 'Download 2, Upload 2, Média, Latitude (-22), Longitude (-47).';
+// What the text then writes with nothing in it, by their labels (the
+// logic's): Técnico and Observações are filled.
+const TYPED = { Tecnico: 'Maria', Obs: 'cliente ausente, deixado com o vizinho' };
+const EMPTY = `Vazios: ${logic.logic.baixa('tabFTTH', 'skInstMud', TYPED).writtenEmpty
+    .map(field => logic.facts.field(field).label.replace(/:$/, '')).join(', ')}.`;
 // The window at its new size, which a driver may answer before the page has it.
 async function resize(width, height) {
     await tab.resize(width, height);
@@ -42,8 +44,8 @@ const inView = (thing, view, what) => assert.ok(thing.top >= view.top - 1 && thi
 for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
     test(`${engineName}, ${width} × ${height}: after Baixa the text's end, its buttons and the fields left empty are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
         await resize(width, height);
-        await tab.fill('#edtTecnico', 'Maria');
-        await tab.fill('#edtObs', 'cliente ausente, deixado com o vizinho');
+        await tab.fill('#edtTecnico', TYPED.Tecnico);
+        await tab.fill('#edtObs', TYPED.Obs);
         await tab.evaluate(() => window.scrollTo(0, 0));
         await tab.click('#btnBaixa');
         const after = await where();
