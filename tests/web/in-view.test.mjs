@@ -8,7 +8,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { engineName, engineAndSite } from './lib/engines.mjs';
+import { fieldIds, formLogic } from './lib/form-logic.mjs';
 
+const logic = await formLogic();
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 360, height: 740 });
 const tab = await context.open(server.origin);
@@ -26,9 +28,11 @@ const where = () => tab.evaluate(() => {
         statusUnderButtons: page.querySelector('.send-status').previousElementSibling === page.querySelector('.result .share'),
     };
 });
-// What the text then writes with nothing in it: Técnico and Observações are filled.
-const EMPTY = 'Vazios: Material Utilizado, PAC, Porta, Luz Poste, Luz Interna, Luz Sistema, Download 1, Upload 1, '
-    + 'Download 2, Upload 2, Média, Latitude (-22), Longitude (-47).';
+// What the text then writes with nothing in it, by their labels (the
+// logic's): Técnico and Observações are filled.
+const TYPED = { Tecnico: 'Maria', Obs: 'cliente ausente, deixado com o vizinho' };
+const EMPTY = `Vazios: ${logic.logic.baixa('tabFTTH', 'skInstMud', TYPED).writtenEmpty
+    .map(field => logic.facts.field(field).label.replace(/:$/, '')).join(', ')}.`;
 // The window at its new size, which a driver may answer before the page has it.
 async function resize(width, height) {
     await tab.resize(width, height);
@@ -40,8 +44,8 @@ const inView = (thing, view, what) => assert.ok(thing.top >= view.top - 1 && thi
 for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
     test(`${engineName}, ${width} × ${height}: after Baixa the text's end, its buttons and the fields left empty are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
         await resize(width, height);
-        await tab.fill('#edtTecnico', 'Maria');
-        await tab.fill('#edtObs', 'cliente ausente, deixado com o vizinho');
+        await tab.fill('#edtTecnico', TYPED.Tecnico);
+        await tab.fill('#edtObs', TYPED.Obs);
         await tab.evaluate(() => window.scrollTo(0, 0));
         await tab.click('#btnBaixa');
         const after = await where();
@@ -85,15 +89,13 @@ test(`${engineName}, 360 × 740: Observações grows with a long remark, and sta
 // what: a group all of whose fields are out, by its caption, and the fields
 // left to fill in whose lines the text leaves out all the same.
 const FOLDED = [
-    { page: 'pgFTTH', kind: 'rdbManu', shown: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtLuzPoste', 'edtLuzInterna',
-        'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'], line: 'Não usados em Manutenção: Coordenadas.' },
-    { page: 'pgPAC', kind: 'rdbCanc2', shown: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'],
+    { page: 'pgFTTH', kind: 'rdbManu', shown: fieldIds(logic, 'tabFTTH', 'skManu'), line: 'Não usados em Manutenção: Coordenadas.' },
+    { page: 'pgPAC', kind: 'rdbCanc2', shown: fieldIds(logic, 'tabPAC', 'skCanc'),
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
     // Sinal and CCQ stay to be filled in, but the text leaves them out.
-    { page: 'pgRADIO', kind: 'rdbCanc3', shown: ['edtTecnico3', 'edtMatRet3', 'edtSinal', 'edtCCQ', 'edtObs3'],
+    { page: 'pgRADIO', kind: 'rdbCanc3', shown: fieldIds(logic, 'tabRADIO', 'skCanc'),
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade. Sinal e CCQ não entram no texto de Cancelamento.' },
-    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ', 'edtLatitude3', 'edtLongitude3',
-        'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'], line: '' },
+    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: fieldIds(logic, 'tabRADIO', 'skInstMud'), line: '' },
 ];
 
 test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line above Baixa names them and what the text leaves out`, { timeout: 60_000 }, async () => {

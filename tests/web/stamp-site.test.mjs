@@ -14,9 +14,11 @@ import vm from 'node:vm';
 
 import { filesUnder, root } from './lib/harness.mjs';
 import { instantiateLogic } from '../../web/logic.js';
+import { formFacts } from '../../web/tools/form-facts.mjs';
 
 const STAMP = path.join(root, 'web/tools/stamp-site.mjs');
 const WASM = path.join(root, 'build-web/wasm/quintaro.wasm');
+const FORM_WASM = path.join(root, 'build-web/wasm/quintaro-form.wasm');
 const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt']
     .map(name => `reader/${name}`);
 let scratch;
@@ -50,6 +52,7 @@ function stamp(name, modules) {
         'app.css': 'body { margin: 0; }\n',
         'sw.js': "const VERSION = 'development';\nconst FILES = {};\nconst READER_VERSION = 'development';\nconst READER_FILES = {};\n",
         'quintaro.wasm': fs.readFileSync(WASM),
+        'quintaro-form.wasm': fs.readFileSync(FORM_WASM),
         'web-192.png': 'png',
         ...Object.fromEntries(READER.map(file => [file, `${file}\n`])),
     };
@@ -183,12 +186,14 @@ test('the stamping stops without the service pages\' marker, or with two', { tim
 
 // Each page's radios are the kinds its tab offers, in order, the first one
 // checked; its fields are the tab's, each showing its line's fixed texts, and
-// the coordinates' captions the degrees their lines fix.
+// labelled as the logic labels it (the coordinates' with the degrees their
+// lines fix).
 test('the service pages hold each tab\'s kinds, fields and fixed texts as the logic gives them', { timeout: 30_000 }, async () => {
     const run = stamp('pages', { 'app.js': 'globalThis.result = 1;\n' });
     assert.equal(run.status, 0, run.stderr);
     const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
     const logic = await instantiateLogic(fs.readFileSync(WASM));
+    const facts = formFacts(await instantiateLogic(fs.readFileSync(FORM_WASM)));
     const sections = [...page.matchAll(/<section id="(\w+)"[^>]* data-tab="(\w+)"[^>]*>([^]*?)<\/section>/g)];
     assert.deepEqual(sections.map(([, , tab]) => tab), [...logic.tabs.keys()]);
     for (const [, id, tab, markup] of sections) {
@@ -199,8 +204,7 @@ test('the service pages hold each tab\'s kinds, fields and fixed texts as the lo
         assert.deepEqual(fields.map(each => each[4]), logic.tabFields(tab), `${id}: fields`);
         for (const [, , caption, before = '', field, after = ''] of fields) {
             assert.deepEqual({ before, after }, logic.fieldAffixes(field), `${id}: ${field}`);
-            if (field === 'Latitude' || field === 'Longitude')
-                assert.equal(caption, `${field} (${logic.fixedDegrees(field)}):`, `${id}: ${field}`);
+            assert.equal(caption, facts.field(field).label, `${id}: ${field}`);
         }
     }
 });

@@ -1,10 +1,11 @@
 // Makes the published site from a folder of the app's files:
 //   node web/tools/stamp-site.mjs <files> <site> <version>
 // The service-order pages' markup is made from the logic's module
-// (service-pages.mjs). The page goes out as one file: its style sheet, its
-// modules (joined and minified) and the logic's WebAssembly module (in
-// hexadecimal) are put inside index.html, with the hashes of the inline style and
-// script in its Content-Security-Policy,
+// (service-pages.mjs): from its build that describes the form
+// (quintaro-form.wasm), which is not published. The page goes out as one
+// file: its style sheet, its modules (joined and minified) and the logic's
+// WebAssembly module (in hexadecimal) are put inside index.html, with the
+// hashes of the inline style and script in its Content-Security-Policy,
 // so that a first visit needs one request before the page works instead of
 // two in a row. The version goes into the page, and the service worker gets
 // the list of files with their hashes and a version name that changes
@@ -159,9 +160,9 @@ for (const name of READER.filter(name => !fs.existsSync(path.join(source, name))
 const style = `\n${forbidClosing(publishedStyle(read('app.css')), 'style', 'app.css')}`;
 const { script: modules, inlined } = oneScript('app.js');
 const script = `\n${forbidClosing(await publishedScript(modules), 'script', 'the modules')}`;
-const module = fs.readFileSync(path.join(source, 'quintaro.wasm'));
-const wasm = module.toString('hex');
-const logic = await instantiateLogic(module);
+const wasm = fs.readFileSync(path.join(source, 'quintaro.wasm')).toString('hex');
+// The page's markup is made with the module's build that also describes the form.
+const logic = await instantiateLogic(fs.readFileSync(path.join(source, 'quintaro-form.wasm')));
 
 let page = read('index.html');
 if (!page.includes('@VERSION@'))
@@ -188,7 +189,7 @@ const filesUnder = folder => fs.readdirSync(folder, { recursive: true })
 fs.rmSync(site, { recursive: true, force: true });
 fs.mkdirSync(site, { recursive: true });
 fs.writeFileSync(path.join(site, 'index.html'), page);
-const skipped = new Set(['index.html', 'sw.js', 'app.css', 'quintaro.wasm', ...inlined]);
+const skipped = new Set(['index.html', 'sw.js', 'app.css', 'quintaro.wasm', 'quintaro-form.wasm', ...inlined]);
 for (const name of filesUnder(source).filter(name => !skipped.has(name))) {
     fs.mkdirSync(path.dirname(path.join(site, name)), { recursive: true });
     fs.copyFileSync(path.join(source, name), path.join(site, name));
