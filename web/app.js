@@ -15,6 +15,7 @@ import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showHidden, showText } from './shown-text.js';
+import { markStarted } from './started.js';
 import { expireState, restoreState, saveState, storageBlocked } from './state.js';
 
 const logic = await loadLogic().catch(error => {
@@ -519,8 +520,7 @@ restoreState(show);
 // Said once: the page works on, and keeps nothing.
 if (storageBlocked)
     status.textContent = NOT_KEPT;
-document.documentElement.dataset.ready = '';
-performance.mark('quintaro-ready');
+markStarted();
 
 // A newer version waits while a dialog is open (Ler código, Foto, Limpar),
 // a position is awaited or a share is pending (and while the technician
