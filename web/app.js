@@ -15,6 +15,7 @@ import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showHidden, showText } from './shown-text.js';
+import { saysStale, showStale } from './stale-note.js';
 import { markStarted } from './started.js';
 import { expireState, restoreState, saveState, storageBlocked } from './state.js';
 
@@ -98,7 +99,12 @@ function showResult(page) {
         by = result.bottom - bottom;
     else if (result.top < top)
         by = result.top - top;
-    window.scrollBy(0, by);
+    // To a whole pixel, and not at all when already there: an offset
+    // between two pixels is set again, and the page's layers decided again,
+    // at the next frame the browser draws (the next Baixa's).
+    const to = Math.round(window.scrollY + by);
+    if (to !== window.scrollY)
+        window.scrollTo(0, to);
 }
 
 // The box shows all its lines, as the desktop's does. Browsers without CSS
@@ -154,8 +160,14 @@ function foldUnused(page) {
         group.classList.toggle('folded', group.querySelector('[data-field]:enabled') === null);
 }
 
-// A field's caption, as its label shows it, without the colon.
-const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
+// A field's caption, as its label shows it, without the colon: looked up
+// once, since Baixa names each field it wrote empty.
+const captions = new Map();
+function captionOf(input) {
+    if (!captions.has(input))
+        captions.set(input, document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, ''));
+    return captions.get(input);
+}
 
 // One line under the kinds names the fields folded away: a group all of
 // whose fields are out, by its caption.
@@ -253,7 +265,7 @@ function composed(page) {
 function compose(page) {
     const { lines, writtenEmpty } = composed(page);
     setClosingLines(page, lines);
-    showText(staleNote(page), '');
+    showStale(staleNote(page), '');
     return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
 }
 
@@ -264,7 +276,7 @@ const emptyNamed = captions => (captions.length > 0 ? `Vazios: ${captions.join('
 // anew rather than send it (`fresh`). A draft restored with lines that no
 // longer match its fields counts as changed too.
 const staleNote = page => page.querySelector('.stale-note');
-const isStale = page => staleNote(page).textContent !== '';
+const isStale = page => saysStale(staleNote(page));
 
 function followClosing(page) {
     const lines = closingLines.get(page);
@@ -279,7 +291,7 @@ function followClosing(page) {
             stale = true;
         }
     }
-    showText(staleNote(page), stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '');
+    showStale(staleNote(page), stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '');
 }
 
 // The page's text as it goes out: composed anew first when the fields have
@@ -298,7 +310,7 @@ function clearPage(page) {
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
     setClosingLines(page, []);
-    showText(staleNote(page), '');
+    showStale(staleNote(page), '');
 }
 
 // What the technician chose and typed, for the page's storage. Which fields
@@ -422,20 +434,20 @@ for (const page of servicePages) {
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         const empty = compose(page);
         endUndo();
-        // The result, the status with it, is then brought into view whole.
-        say(emptyNamed(empty), sendButtons, { scroll: false });
-        showResult(page);
-        // The fields were saved as they were typed; the box's lines (which a
-        // draft put back without them shows as out of date) and the name
-        // wait until the text is on screen.
+        // The frame asked for shows the text first. Then: the save (the
+        // fields were saved as they were typed; the box's lines, which a
+        // draft put back without them shows as out of date), what the status
+        // says of the text (the fields written empty, a save refused), the
+        // name, and the result, the status with it, brought into view whole,
+        // measured once laid out for that frame rather than laid out here.
         const name = fieldInput(page, 'Tecnico').value;
         afterPaint(() => {
-            const refused = kept();
-            if (refused !== '')
-                say([refused, emptyNamed(empty)].filter(text => text !== '').join(' '), sendButtons, { scroll: false });
+            say([kept(), emptyNamed(empty)].filter(text => text !== '').join(' '), sendButtons, { scroll: false });
+            showResult(page);
             names.remember(name);
         });
     });
+
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
         pageToClear = page;
         dialog.showModal();

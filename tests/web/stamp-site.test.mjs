@@ -127,6 +127,8 @@ test('modules it takes run as one script, each after what it imports, under the 
     const policy = page.match(/content="(default-src[^"]*)"/)[1];
     assert.ok(policy.includes(`script-src ${hash(watch)} ${hash(script)} 'wasm-unsafe-eval'`), policy);
     assert.equal(watch, 'globalThis.watched=document.title;');
+    // V8's hint that the script's functions all run at the start.
+    assert.match(script, /^\n\/\/# allFunctionsCalledOnLoad\n/);
     assert.ok(policy.includes(`style-src ${hash(style)}`), policy);
     assert.match(page, /content="9\.9\.9"/);
     assert.deepEqual(filesUnder(run.site), ['index.html', 'sw.js', 'web-192.png', ...READER].sort());
