@@ -15,7 +15,7 @@ import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showHidden, showText } from './shown-text.js';
-import { saysStale, showStale } from './stale-note.js';
+import { dropStaleNote } from './stale-note.js';
 import { markStarted } from './started.js';
 import { expireState, restoreState, saveState, storageBlocked } from './state.js';
 
@@ -265,7 +265,7 @@ function composed(page) {
 function compose(page) {
     const { lines, writtenEmpty } = composed(page);
     setClosingLines(page, lines);
-    showStale(staleNote(page), '');
+    dropStaleNote(staleNote(page));
     return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
 }
 
@@ -276,7 +276,7 @@ const emptyNamed = captions => (captions.length > 0 ? `Vazios: ${captions.join('
 // anew rather than send it (`fresh`). A draft restored with lines that no
 // longer match its fields counts as changed too.
 const staleNote = page => page.querySelector('.stale-note');
-const isStale = page => saysStale(staleNote(page));
+const isStale = page => staleNote(page).textContent !== '';
 
 function followClosing(page) {
     const lines = closingLines.get(page);
@@ -291,7 +291,7 @@ function followClosing(page) {
             stale = true;
         }
     }
-    showStale(staleNote(page), stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '');
+    showText(staleNote(page), stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '');
 }
 
 // The page's text as it goes out: composed anew first when the fields have
@@ -310,7 +310,7 @@ function clearPage(page) {
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
     setClosingLines(page, []);
-    showStale(staleNote(page), '');
+    showText(staleNote(page), '');
 }
 
 // What the technician chose and typed, for the page's storage. Which fields

@@ -100,7 +100,7 @@ test(`${engineName}, 360 × 740: Baixa measures and scrolls the page only after 
 
 // A text from before the last changes is made anew by Baixa where it
 // stood: in the frame that shows the new text the box does not move and
-// looks as a fresh one does, the note over it hidden; the note's room goes
+// looks as a fresh one does, the note's words gone; the note's room goes
 // after that frame.
 test(`${engineName}, 360 × 740: Baixa's new text shows where the old one stood, its note gone a frame later`, { timeout: 60_000 }, async () => {
     await resize(360, 740);
@@ -114,8 +114,8 @@ test(`${engineName}, 360 × 740: Baixa's new text shows where the old one stood,
         const look = () => ({
             top: box.getBoundingClientRect().top + window.scrollY,
             border: getComputedStyle(box).borderTopColor,
-            note: getComputedStyle(note).visibility === 'visible' && note.getClientRects().length > 0,
-            room: note.getClientRects().length > 0,
+            note: note.textContent !== '',
+            room: note.getClientRects().length > 0 && note.offsetHeight > 0,
         });
         const stale = look();
         const fresh = document.createElement('textarea');
