@@ -75,14 +75,15 @@ test(`${engineName}: a whole page starts, says nothing of loading, and takes typ
     }
 });
 
-// The page's long timers wait for the test to move a clock of their own:
+// The page's timers of a second or more wait for the test to move a clock
+// of their own:
 // what the page says after so many seconds without a start is seen at once.
 function holdLongTimers() {
     const setTimer = window.setTimeout;
     const held = [];
     let now = 0;
     window.setTimeout = (work, ms = 0, ...args) => {
-        if (ms < 5_000)
+        if (ms < 1_000)
             return setTimer(work, ms, ...args);
         held.push({ at: now + ms, work: () => work(...args) });
         return 0;
