@@ -76,8 +76,8 @@ test(`${engineName}: a whole page starts, says nothing of loading, and takes typ
 });
 
 // The page's timers of a second or more wait for the test to move a clock
-// of their own:
-// what the page says after so many seconds without a start is seen at once.
+// of their own: what the page says after so many seconds without a start
+// is seen at once.
 function holdLongTimers() {
     const setTimer = window.setTimeout;
     const held = [];
