@@ -99,12 +99,9 @@ function showResult(page) {
         by = result.bottom - bottom;
     else if (result.top < top)
         by = result.top - top;
-    // To a whole pixel, and not at all when already there: an offset
-    // between two pixels is set again, and the page's layers decided again,
-    // at the next frame the browser draws (the next Baixa's).
-    const to = Math.round(window.scrollY + by);
-    if (to !== window.scrollY)
-        window.scrollTo(0, to);
+    // Not at all when it is in view already, as a Baixa after another finds it.
+    if (Math.abs(by) >= 1)
+        window.scrollBy(0, by);
 }
 
 // The box shows all its lines, as the desktop's does. Browsers without CSS
@@ -447,7 +444,6 @@ for (const page of servicePages) {
             names.remember(name);
         });
     });
-
     page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
         pageToClear = page;
         dialog.showModal();

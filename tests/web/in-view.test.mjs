@@ -87,14 +87,14 @@ test(`${engineName}, 360 × 740: Baixa measures and scrolls the page only after 
         document.getElementById('btnBaixa').click();
         const inHandler = made.splice(0);
         await new Promise(resolve => { requestAnimationFrame(() => setTimeout(resolve)); });
-        for (let frames = 0; !made.includes('scrollTo') && frames < 100; ++frames)
+        for (let frames = 0; !made.includes('scrollBy') && frames < 100; ++frames)
             await new Promise(resolve => { requestAnimationFrame(resolve); });
         for (const [holder, name, original] of own)
             holder[name] = original;
         return { inHandler, after: [...new Set(made)] };
     });
     assert.deepEqual(calls.inHandler, []);
-    assert.ok(calls.after.includes('getBoundingClientRect') && calls.after.includes('scrollTo'), calls.after.join(' '));
+    assert.ok(calls.after.includes('getBoundingClientRect') && calls.after.includes('scrollBy'), calls.after.join(' '));
     assert.deepEqual(await tab.errors(), []);
 });
 
