@@ -16,6 +16,8 @@ import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showText } from './shown-text.js';
+import { dropStaleNote } from './stale-note.js';
+import { markStarted } from './started.js';
 import { followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
 import { messageIn, statusBar } from './status-line.js';
 import { kindUndo } from './undo-kind.js';
@@ -98,7 +100,9 @@ function showResult(page) {
         by = result.bottom - bottom;
     else if (result.top < top)
         by = result.top - top;
-    window.scrollBy(0, by);
+    // Not at all when it is in view already, as a Baixa after another finds it.
+    if (Math.abs(by) >= 1)
+        window.scrollBy(0, by);
 }
 
 // The box shows all its lines, as the desktop's does. Browsers without CSS
@@ -183,8 +187,14 @@ function foldUnused(page) {
         group.classList.toggle('folded', group.querySelector('[data-field]:enabled') === null);
 }
 
-// A field's caption, as its label shows it, without the colon.
-const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
+// A field's caption, as its label shows it, without the colon: looked up
+// once, since Baixa names each field it wrote empty.
+const captions = new Map();
+function captionOf(input) {
+    if (!captions.has(input))
+        captions.set(input, document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, ''));
+    return captions.get(input);
+}
 
 // One line above Baixa names the fields folded away (a group all of whose
 // fields are out, by its caption) and those left to fill in that the text
@@ -279,7 +289,7 @@ function composed(page) {
 function compose(page) {
     const { lines, writtenEmpty } = composed(page);
     setClosingLines(page, lines);
-    showText(staleNote(page), '');
+    dropStaleNote(staleNote(page));
     return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
 }
 
@@ -475,17 +485,16 @@ for (const page of servicePages) {
     const sayBaixa = saySent(page, { scroll: false });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         const empty = compose(page);
-        // The result, the status with it, is then brought into view whole.
-        sayBaixa(emptyNamed(empty));
-        showResult(page);
-        // The fields were saved as they were typed; the box's lines (which a
-        // draft put back without them shows as out of date) and the name
-        // wait until the text is on screen.
+        // The frame asked for shows the text first. Then: the save (the
+        // fields were saved as they were typed; the box's lines, which a
+        // draft put back without them shows as out of date), what the status
+        // says of the text (the fields written empty, a save refused), the
+        // name, and the result, the status with it, brought into view whole,
+        // measured once laid out for that frame rather than laid out here.
         const name = fieldInput(page, 'Tecnico').value;
         afterPaint(() => {
-            const refused = kept();
-            if (refused !== '')
-                sayBaixa([refused, emptyNamed(empty)].filter(text => text !== '').join(' '));
+            sayBaixa([kept(), emptyNamed(empty)].filter(text => text !== '').join(' '));
+            showResult(page);
             names.remember(name);
         });
     });
@@ -570,8 +579,7 @@ followOtherTabs(show, fieldBeingEdited);
 // Said once: the page works on, and keeps nothing.
 if (storageBlocked)
     say(NOT_KEPT);
-document.documentElement.dataset.ready = '';
-performance.mark('quintaro-ready');
+markStarted();
 
 // A newer version waits while a dialog is open (Ler código, Foto, Limpar),
 // a position is awaited or a share is pending (and while the technician

@@ -32,6 +32,7 @@ after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 const PAGE = `<!DOCTYPE html><html><head>
 <meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'">
+<script src="start-watch.js"></script>
 <meta name="quintaro-version" content="@VERSION@">
 <link rel="stylesheet" href="app.css">
 <script type="application/wasm" id="quintaro-wasm"></script>
@@ -50,6 +51,8 @@ function stamp(name, modules) {
     const fixed = {
         'index.html': PAGE,
         'app.css': 'body { margin: 0; }\n',
+        // The page's first script: not a module.
+        'start-watch.js': "// Said first.\nglobalThis.watched = document.title;\n",
         'sw.js': "const VERSION = 'development';\nconst FILES = {};\nconst READER_VERSION = 'development';\nconst READER_FILES = {};\n",
         'quintaro.wasm': fs.readFileSync(WASM),
         'quintaro-form.wasm': fs.readFileSync(FORM_WASM),
@@ -116,6 +119,7 @@ test('modules it takes run as one script, each after what it imports, under the 
     assert.equal(run.status, 0, run.stderr);
     const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
     const script = page.match(/<script type="module">([^]*?)<\/script>/)[1];
+    const watch = page.match(/<script>([^]*?)<\/script>/)[1];
     const style = page.match(/<style>([^]*?)<\/style>/)[1];
     // The comments are left out; what runs is the same.
     assert.doesNotMatch(script, /The key, said twice|Not a line of the page's|nor this/);
@@ -124,7 +128,10 @@ test('modules it takes run as one script, each after what it imports, under the 
     assert.equal(vm.runInContext('JSON.stringify(result)', context), JSON.stringify(['oi k', 'kk', 'one\n// two', 'three // four', 'ww']));
     const hash = text => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
     const policy = page.match(/content="(default-src[^"]*)"/)[1];
-    assert.ok(policy.includes(`script-src ${hash(script)} 'wasm-unsafe-eval'`), policy);
+    assert.ok(policy.includes(`script-src ${hash(watch)} ${hash(script)} 'wasm-unsafe-eval'`), policy);
+    assert.equal(watch, 'globalThis.watched=document.title;');
+    // V8's hint that the script's functions all run at the start.
+    assert.match(script, /^\n\/\/# allFunctionsCalledOnLoad\n/);
     assert.ok(policy.includes(`style-src ${hash(style)}`), policy);
     assert.match(page, /content="9\.9\.9"/);
     assert.deepEqual(filesUnder(run.site), ['index.html', 'sw.js', 'web-192.png', ...READER].sort());
