@@ -16,7 +16,7 @@ import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showText } from './shown-text.js';
-import { followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
+import { draftOf, followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
 import { messageIn, statusBar } from './status-line.js';
 import { kindUndo } from './undo-kind.js';
 
@@ -360,41 +360,26 @@ function snapshot() {
     };
 }
 
-const isObject = value => typeof value === 'object' && value !== null && !Array.isArray(value);
-const textOr = (value, otherwise) => (typeof value === 'string' ? value : otherwise);
-
-// A field's text as stored: a string, or, as the version before kept it,
-// an object holding it.
-const storedText = value => textOr(isObject(value) ? value.text : value, '');
-
-// Puts back what a snapshot holds. The storage may hold anything (another
-// version's state, one edited or cut short, nothing): whatever is not what a
-// snapshot holds starts as the page does. Every control is set, since a
+// Puts back what a snapshot holds (draftOf). Every control is set, since a
 // browser may have put back on its own what a control held before the
 // reload (Firefox does with a kind).
 function restore(found) {
-    const state = isObject(found) ? found : {};
-    const saved = isObject(state.pages) ? state.pages : {};
+    const draft = draftOf(found);
     for (const page of servicePages) {
-        const stored = isObject(saved[page.id]) ? saved[page.id] : {};
+        const stored = draft.page(page.id);
         const radios = [...page.querySelectorAll('input[type="radio"]')];
         (radios.find(input => input.value === stored.kind) ?? radios.find(input => input.defaultChecked)).checked = true;
-        const texts = isObject(stored.fields) ? stored.fields : {};
         for (const field of logic.tabFields(tabOf(page)))
-            setText(fieldInput(page, field), restoredText(storedText(texts[field])));
-        const codes = isObject(stored.codes) ? stored.codes : {};
+            setText(fieldInput(page, field), restoredText(stored.text(field)));
         for (const input of readFields(page))
-            setCodesReadInto(input, Array.isArray(codes[input.dataset.field]) ? codes[input.dataset.field] : []);
+            setCodesReadInto(input, stored.codes(input.dataset.field));
         applyKind(page);
-        const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string')
-            && logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : [];
-        setClosingLines(page, lines);
+        setClosingLines(page, logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : []);
         followClosing(page);
     }
-    const mac = isObject(state.mac) ? state.mac : {};
-    setText(macInput, restoredText(textOr(mac.anm, '')));
-    setText(macOutput, restoredText(textOr(mac.cad, '')));
-    const shown = pages.find(page => page.id === state.shown);
+    setText(macInput, restoredText(draft.mac.anm));
+    setText(macOutput, restoredText(draft.mac.cad));
+    const shown = pages.find(page => page.id === draft.shown);
     if (shown)
         showPage(shown);
 }
