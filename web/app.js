@@ -7,6 +7,7 @@
 // the page (web/tools/service-pages.mjs).
 import { afterPaint } from './after-paint.js';
 import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
+import { fitOnResize, fitToText, foldUnused } from './layout.js';
 import { loadLogic, TextTooLongError } from './logic.js';
 import { followEnterKeys, moveOnEnter, nextField } from './enter-key.js';
 import { macPage } from './mac-page.js';
@@ -18,6 +19,7 @@ import { canShare, copy, share, sharing } from './send.js';
 import { showText } from './shown-text.js';
 import { draftOf, followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
 import { messageIn, statusBar } from './status-line.js';
+import { tabList } from './tab-list.js';
 import { kindUndo } from './undo-kind.js';
 
 const logic = await loadLogic().catch(error => {
@@ -56,19 +58,8 @@ const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
 const fieldInputs = new Map(servicePages.map(page => [page, new Map([...page.querySelectorAll('[data-field]')].map(input => [input.dataset.field, input]))]));
 const fieldInput = (page, field) => fieldInputs.get(page).get(field);
 const closingBox = page => page.querySelector('.closing');
-const shownPage = () => pages.find(page => !page.hidden);
 const position = positionOfPages(logic, servicePages, fieldInput);
 const names = offerNames(servicePages.map(page => fieldInput(page, 'Tecnico')));
-
-function showPage(page) {
-    for (const [i, button] of tabButtons.entries()) {
-        const selected = pages[i] === page;
-        button.setAttribute('aria-selected', String(selected));
-        button.tabIndex = selected ? 0 : -1;
-        pages[i].hidden = !selected;
-    }
-    page.querySelectorAll('textarea').forEach(fitToText);
-}
 
 function setClosingLines(page, lines) {
     closingLines.set(page, lines);
@@ -101,9 +92,6 @@ function showResult(page) {
     window.scrollBy(0, by);
 }
 
-// The box shows all its lines, as the desktop's does. Browsers without CSS
-// field-sizing (Safari) get the height set from the text.
-const sizesItself = CSS.supports('field-sizing', 'content');
 // Every change of a field goes through the logic's rule for pasted text, as
 // the desktop's fields do: a line break typed (a keyboard's or an IME's
 // U+2028, in Observações, which wraps, or in any field) becomes what a paste
@@ -142,13 +130,6 @@ function setText(input, text) {
         input.value = text;
 }
 
-function fitToText(box) {
-    if (sizesItself || box.offsetParent === null)
-        return;
-    box.style.height = 'auto';
-    box.style.height = `${box.scrollHeight + box.offsetHeight - box.clientHeight}px`;
-}
-
 // Applies the kind's rules; gives the texts it emptied, by field.
 function applyKind(page) {
     kindsApplied.set(page, kindOf(page));
@@ -170,17 +151,6 @@ function applyKind(page) {
     foldUnused(page);
     nameUnused(page);
     return emptied;
-}
-
-// The fields the kind leaves out are folded away: a field that is out, and
-// a group or a pair all of whose fields are. Marked here rather than matched
-// in the style sheet, which would have the browser check the page's groups
-// again at every change of their text.
-function foldUnused(page) {
-    for (const field of page.querySelectorAll('.field'))
-        field.classList.toggle('folded', field.querySelector('[data-field]:disabled') !== null);
-    for (const group of page.querySelectorAll('fieldset, .row'))
-        group.classList.toggle('folded', group.querySelector('[data-field]:enabled') === null);
 }
 
 // A field's caption, as its label shows it, without the colon.
@@ -349,7 +319,7 @@ function clearPage(page) {
 // the version that restores it.
 function snapshot() {
     return {
-        shown: shownPage().id,
+        shown: tabs.shownPage().id,
         pages: Object.fromEntries(servicePages.map(page => [page.id, {
             kind: kindOf(page),
             fields: Object.fromEntries(logic.tabFields(tabOf(page)).map(field => [field, fieldInput(page, field).value])),
@@ -381,7 +351,7 @@ function restore(found) {
     setText(macOutput, restoredText(draft.mac.cad));
     const shown = pages.find(page => page.id === draft.shown);
     if (shown)
-        showPage(shown);
+        tabs.show(shown);
 }
 
 const NOT_KEPT = 'Este navegador não deixa o Quintaro guardar o que foi digitado.';
@@ -440,18 +410,10 @@ const scannedInput = button => button.parentElement.querySelector('input, textar
 // The page's fields that codes are read into.
 const readFields = page => [...page.querySelectorAll('[data-action="ler"]')].map(scannedInput);
 
-for (const [i, button] of tabButtons.entries()) {
-    button.addEventListener('click', () => { showPage(pages[i]); changed(); undos.follow(pages[i]); });
-    // Arrow keys move between the tabs, as in any tab list.
-    button.addEventListener('keydown', event => {
-        const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
-        if (!step)
-            return;
-        const next = tabButtons[(i + step + tabButtons.length) % tabButtons.length];
-        next.focus();
-        next.click();
-    });
-}
+const tabs = tabList(tabButtons, pages, {
+    shown: page => page.querySelectorAll('textarea').forEach(fitToText),
+    chosen: page => { changed(); undos.follow(page); },
+});
 
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
@@ -543,8 +505,7 @@ document.addEventListener('input', event => {
         followClosing(page);
     }
 });
-// A turned phone wraps the lines anew.
-window.addEventListener('resize', () => document.querySelectorAll('textarea').forEach(fitToText));
+fitOnResize();
 moveOnEnter();
 document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
 document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
