@@ -7,12 +7,14 @@
 // the page (web/tools/service-pages.mjs).
 import { afterPaint } from './after-paint.js';
 import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
+import { fieldNotes } from './field-notes.js';
 import { fitOnResize, fitToText, foldUnused } from './layout.js';
 import { loadLogic, TextTooLongError } from './logic.js';
 import { followEnterKeys, moveOnEnter, nextField } from './enter-key.js';
 import { macPage } from './mac-page.js';
 import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
+import { insertLine, takePastedText } from './paste-drop.js';
 import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
@@ -184,7 +186,7 @@ const listed = items => (items.length > 1 ? `${items.slice(0, -1).join(', ')} e 
 
 function kindChanged(page, kindBefore) {
     const emptied = applyKind(page);
-    followFieldNotes(page);
+    notes.followPage(page);
     followClosing(page);
     changed();
     undos.kindChanged(page, kindBefore, emptied);
@@ -198,43 +200,13 @@ const undos = kindUndo(bar, (page, field) => captionOf(fieldInput(page, field)),
     applyKind(page);
     for (const [field, text] of texts)
         fieldInput(page, field).value = text;
-    followFieldNotes(page);
+    notes.followPage(page);
     followClosing(page);
     changed();
     radio.focus();
 });
 
-// A field whose box shows fixed texts (the page is stamped with them, from
-// the logic) has a note under it, which says when the value repeats one of
-// them and how its line will then read; the value is still used as typed.
-// A text too long for the logic gets no note, and the page, its start
-// included, goes on.
-function followFieldNote(input) {
-    const note = document.getElementById(`${input.id}-note`);
-    if (!note)
-        return;
-    let repeated;
-    try {
-        repeated = logic.repeatedFixedTexts(input.dataset.field, input.value);
-    } catch (error) {
-        if (!(error instanceof TextTooLongError))
-            throw error;
-        showText(note, '');
-        say('Texto longo demais.');
-        return;
-    }
-    if (repeated === null) {
-        showText(note, '');
-        return;
-    }
-    const texts = [repeated.before, repeated.after].filter(text => text !== '').map(text => `"${text}"`);
-    showText(note, `O texto já traz ${texts.join(' e ')}: a linha fica "${repeated.line}"`);
-}
-
-function followFieldNotes(page) {
-    for (const field of logic.tabFields(tabOf(page)))
-        followFieldNote(fieldInput(page, field));
-}
+const notes = fieldNotes(logic, say, fieldInput);
 
 // The page's closing text as the fields say it now: { lines, writtenEmpty }.
 function composed(page) {
@@ -380,29 +352,9 @@ function show(state) {
     undos.withdraw();
     restore(state);
     macTab.follow();
-    servicePages.forEach(followFieldNotes);
+    servicePages.forEach(notes.followPage);
     names.follow();
     return snapshot();
-}
-
-// Text for a single-line field, pasted, dropped or read off a label: it goes
-// in where the selection is, as typing would.
-function insertLine(input, line) {
-    input.setRangeText(line, input.selectionStart, input.selectionEnd, 'end');
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-}
-
-// The logic says what a single-line field keeps of pasted or dropped text.
-function insertPasted(event, data) {
-    const input = event.target;
-    const field = input instanceof HTMLInputElement || (input instanceof HTMLTextAreaElement && input.dataset.field);
-    if (!field || input.readOnly || input.disabled)
-        return;
-    event.preventDefault();
-    if (!data || !data.types.includes('text/plain'))
-        return;
-    input.focus();
-    insertLine(input, logic.pastedLine(data.getData('text/plain')));
 }
 
 // A "Ler código" button's field is the one beside it.
@@ -464,7 +416,7 @@ dialog.querySelector('form').addEventListener('submit', event => {
     if (event.submitter?.value === 'sim' && pageToClear) {
         undos.withdraw();
         clearPage(pageToClear);
-        followFieldNotes(pageToClear);
+        notes.followPage(pageToClear);
         names.follow();
         changed(emptiedByLimpar(pageToClear));
         pageCleared = pageToClear;
@@ -501,14 +453,13 @@ document.addEventListener('input', event => {
     if (event.target.dataset?.field) {
         const page = event.target.closest('.service');
         undos.typed(page, event.target.dataset.field);
-        followFieldNote(event.target);
+        notes.follow(event.target);
         followClosing(page);
     }
 });
 fitOnResize();
 moveOnEnter();
-document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
-document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
+takePastedText(logic);
 
 servicePages.forEach(position.follow);
 restoreState(show);
