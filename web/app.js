@@ -6,6 +6,7 @@
 // The pages' fields, kinds and fixed texts are the logic's too, stamped into
 // the page (web/tools/service-pages.mjs).
 import { afterPaint } from './after-paint.js';
+import { closingTexts, emptyNamed } from './closing-text.js';
 import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
 import { fieldNotes } from './field-notes.js';
 import { fitOnResize, fitToText, foldUnused } from './layout.js';
@@ -47,9 +48,6 @@ window.addEventListener('error', event => {
     }
 });
 
-// The closing lines last composed on each page, kept as lines so that
-// Copiar gives them exactly.
-const closingLines = new Map(servicePages.map(page => [page, []]));
 // The kind whose rules each page's fields follow.
 const kindsApplied = new Map();
 let pageToClear = null;
@@ -59,15 +57,8 @@ const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
 // Each page's fields by name: they are read at every change.
 const fieldInputs = new Map(servicePages.map(page => [page, new Map([...page.querySelectorAll('[data-field]')].map(input => [input.dataset.field, input]))]));
 const fieldInput = (page, field) => fieldInputs.get(page).get(field);
-const closingBox = page => page.querySelector('.closing');
 const position = positionOfPages(logic, servicePages, fieldInput);
 const names = offerNames(servicePages.map(page => fieldInput(page, 'Tecnico')));
-
-function setClosingLines(page, lines) {
-    closingLines.set(page, lines);
-    closingBox(page).value = lines.join('\n');
-    fitToText(closingBox(page));
-}
 
 // What Baixa, Copiar and Compartilhar answer shows under those buttons, in
 // each page's line of its own.
@@ -187,7 +178,7 @@ const listed = items => (items.length > 1 ? `${items.slice(0, -1).join(', ')} e 
 function kindChanged(page, kindBefore) {
     const emptied = applyKind(page);
     notes.followPage(page);
-    followClosing(page);
+    closing.follow(page);
     changed();
     undos.kindChanged(page, kindBefore, emptied);
 }
@@ -201,66 +192,14 @@ const undos = kindUndo(bar, (page, field) => captionOf(fieldInput(page, field)),
     for (const [field, text] of texts)
         fieldInput(page, field).value = text;
     notes.followPage(page);
-    followClosing(page);
+    closing.follow(page);
     changed();
     radio.focus();
 });
 
 const notes = fieldNotes(logic, say, fieldInput);
 
-// The page's closing text as the fields say it now: { lines, writtenEmpty }.
-function composed(page) {
-    const fields = {};
-    for (const field of logic.tabFields(tabOf(page)))
-        fields[field] = fieldInput(page, field).value;
-    return logic.baixa(tabOf(page), kindOf(page), fields);
-}
-
-// Composes the page's text; gives the captions of the fields left empty
-// whose lines it writes all the same, for a forgotten one to be seen.
-function compose(page) {
-    const { lines, writtenEmpty } = composed(page);
-    setClosingLines(page, lines);
-    showText(staleNote(page), '');
-    return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
-}
-
-const emptyNamed = captions => (captions.length > 0 ? `Vazios: ${captions.join(', ')}.` : '');
-
-// The box may keep the last Baixa's text while the fields change, but then
-// says that its text is from before; Copiar and Compartilhar compose it
-// anew rather than send it (`fresh`). A draft restored with lines that no
-// longer match its fields counts as changed too.
-const staleNote = page => page.querySelector('.stale-note');
-const isStale = page => staleNote(page).textContent !== '';
-
-function followClosing(page) {
-    const lines = closingLines.get(page);
-    let stale = false;
-    if (lines.length > 0) {
-        try {
-            const now = composed(page).lines;
-            stale = now.length !== lines.length || now.some((line, i) => line !== lines[i]);
-        } catch (error) {
-            if (!(error instanceof TextTooLongError))
-                throw error;
-            stale = true;
-        }
-    }
-    showText(staleNote(page), stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '');
-}
-
-// The page's text as it goes out: composed anew first when the fields have
-// changed since, which the message then says, with the fields it wrote empty.
-function fresh(page) {
-    const recomposed = isStale(page);
-    let empty = '';
-    if (recomposed) {
-        empty = emptyNamed(compose(page));
-        changed();
-    }
-    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed, empty };
-}
+const closing = closingTexts(logic, { pages: servicePages, kindOf, fieldInput, captionOf, changed });
 
 // What Limpar empties, as a part of the page's state: every field it
 // empties is its change, even one this tab showed empty already.
@@ -282,8 +221,7 @@ function clearPage(page) {
     position.stop(page, '');
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
-    setClosingLines(page, []);
-    showText(staleNote(page), '');
+    closing.clear(page);
 }
 
 // What the technician chose and typed, for the page's storage. Which fields
@@ -295,7 +233,7 @@ function snapshot() {
         pages: Object.fromEntries(servicePages.map(page => [page.id, {
             kind: kindOf(page),
             fields: Object.fromEntries(logic.tabFields(tabOf(page)).map(field => [field, fieldInput(page, field).value])),
-            lines: closingLines.get(page),
+            lines: closing.lines(page),
             codes: Object.fromEntries(readFields(page).map(input => [input.dataset.field, codesReadInto(input)])),
         }])),
         mac: { anm: macInput.value, cad: macOutput.value },
@@ -316,8 +254,8 @@ function restore(found) {
         for (const input of readFields(page))
             setCodesReadInto(input, stored.codes(input.dataset.field));
         applyKind(page);
-        setClosingLines(page, logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : []);
-        followClosing(page);
+        closing.setLines(page, logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : []);
+        closing.follow(page);
     }
     setText(macInput, restoredText(draft.mac.anm));
     setText(macOutput, restoredText(draft.mac.cad));
@@ -373,7 +311,7 @@ for (const page of servicePages) {
     const saySentHere = saySent(page);
     const sayBaixa = saySent(page, { scroll: false });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
-        const empty = compose(page);
+        const empty = closing.compose(page);
         // The result, the status with it, is then brought into view whole.
         sayBaixa(emptyNamed(empty));
         showResult(page);
@@ -392,8 +330,8 @@ for (const page of servicePages) {
         pageToClear = page;
         dialog.showModal();
     });
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), saySentHere, 'Baixa'));
-    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), saySentHere, 'Baixa'));
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => closing.fresh(page), saySentHere, 'Baixa'));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => closing.fresh(page), saySentHere, 'Baixa'));
 }
 
 for (const button of document.querySelectorAll('[data-action="ler"]'))
@@ -454,7 +392,7 @@ document.addEventListener('input', event => {
         const page = event.target.closest('.service');
         undos.typed(page, event.target.dataset.field);
         notes.follow(event.target);
-        followClosing(page);
+        closing.follow(page);
     }
 });
 fitOnResize();
