@@ -10,6 +10,7 @@ import { closingTexts, emptyNamed } from './closing-text.js';
 import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
 import { fieldNotes } from './field-notes.js';
 import { fitOnResize, fitToText, foldUnused } from './layout.js';
+import { limparDialog } from './limpar.js';
 import { loadLogic, TextTooLongError } from './logic.js';
 import { followEnterKeys, moveOnEnter, nextField } from './enter-key.js';
 import { macPage } from './mac-page.js';
@@ -50,7 +51,6 @@ window.addEventListener('error', event => {
 
 // The kind whose rules each page's fields follow.
 const kindsApplied = new Map();
-let pageToClear = null;
 
 const tabOf = page => page.dataset.tab;
 const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
@@ -326,10 +326,7 @@ for (const page of servicePages) {
             names.remember(name);
         });
     });
-    page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
-        pageToClear = page;
-        dialog.showModal();
-    });
+    page.querySelector('[data-action="limpar"]').addEventListener('click', () => limpar.ask(page));
     page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => closing.fresh(page), saySentHere, 'Baixa'));
     page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => closing.fresh(page), saySentHere, 'Baixa'));
 }
@@ -345,30 +342,13 @@ for (const button of document.querySelectorAll('[data-action="ler"]'))
 for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
     button.hidden = !canShare;
 
-// Sim submits the dialog's form, and the page is emptied before the dialog
-// closes; Cancelar, Escape and any other way out leave it as it was.
-// A page emptied starts again at its top, on Técnico, once the dialog has
-// given the focus back.
-let pageCleared = null;
-dialog.querySelector('form').addEventListener('submit', event => {
-    if (event.submitter?.value === 'sim' && pageToClear) {
-        undos.withdraw();
-        clearPage(pageToClear);
-        notes.followPage(pageToClear);
-        names.follow();
-        changed(emptiedByLimpar(pageToClear));
-        pageCleared = pageToClear;
-    }
-    pageToClear = null;
-});
-dialog.addEventListener('close', () => {
-    pageToClear = null;
-    if (pageCleared) {
-        fieldInput(pageCleared, 'Tecnico').focus({ preventScroll: true });
-        window.scrollTo(0, 0);
-    }
-    pageCleared = null;
-});
+const limpar = limparDialog(dialog, page => {
+    undos.withdraw();
+    clearPage(page);
+    notes.followPage(page);
+    names.follow();
+    changed(emptiedByLimpar(page));
+}, page => fieldInput(page, 'Tecnico'));
 
 document.getElementById('btnDesfazer').addEventListener('click', undos.undo);
 
