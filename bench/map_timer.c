@@ -35,8 +35,8 @@ static int HasName(Display* display, Window window, const char* name)
         int format;
         unsigned long count, after;
         unsigned char* data = NULL;
-        if (XGetWindowProperty(display, window, properties[i], 0, 256, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data) != Success)
+        if (XGetWindowProperty(display, window, properties[i], 0, 256, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) != Success)
             continue;
         const int same = data && format == 8 && count == strlen(name) && memcmp(data, name, count) == 0;
         if (data)

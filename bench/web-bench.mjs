@@ -2,6 +2,12 @@
 // never fails on a time). Run after scripts/web-test.sh (which installs the
 // packages and builds the site):
 //   node bench/web-bench.mjs            RUNS=5 by default
+//   node bench/web-bench.mjs SITE…      built sites side by side (another
+//       tree's build-web/site, say): a first visit (4x CPU, Slow 4G as
+//       DevTools emulates it) and Baixa's next frame (4x CPU, typical
+//       fields), medians of RUNS in each of ROUNDS rounds (3 by default),
+//       the sites taking turns in each round, in an order that turns too;
+//       ONLY=visit or ONLY=frame for one of the two
 // (bench/reader-bench.mjs has the figures of the barcode reader).
 // - sizes: the module and the site, raw and gzip-compressed;
 // - bytes sent on a first visit, compressed as a web server sends them, by
@@ -51,7 +57,9 @@ async function throttled(page, network) {
 
 const readyAt = page => page.evaluate(() => performance.getEntriesByName('quintaro-ready')[0].startTime);
 
-async function firstVisit(browser, server, throttle) {
+// `onlyReady`: the time to a working Baixa alone, for sites whose worker
+// keeps other files.
+async function firstVisit(browser, server, throttle, { onlyReady = false } = {}) {
     const context = await newContext(browser, { ...phones[0].options });
     const page = await context.newPage();
     if (throttle)
@@ -61,6 +69,10 @@ async function firstVisit(browser, server, throttle) {
     await page.waitForFunction(() => 'ready' in document.documentElement.dataset, null, { timeout: 60_000 });
     const ready = await readyAt(page);
     const bytesToReady = server.bytesSent - sentBefore;
+    if (onlyReady) {
+        await context.close();
+        return { ready };
+    }
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60_000 });
     const bytes = server.bytesSent - sentBefore;
     await poll(() => page.evaluate(async () => (await Promise.all(['reader/decoder-worker.js', 'reader/zxing-reader.js', 'reader/zxing_reader.wasm']
@@ -114,7 +126,7 @@ async function baixaTimes(page, obs) {
     }, obs);
 }
 
-async function baixa(browser, server, { throttle }) {
+async function baixa(browser, server, { throttle, long = true }) {
     const context = await newContext(browser, { ...phones[0].options });
     const page = await context.newPage();
     await page.goto(server.origin);
@@ -129,10 +141,55 @@ async function baixa(browser, server, { throttle }) {
     const results = { typical: [], long: [] };
     for (let i = 0; i < runs; ++i)
         results.typical.push(await baixaTimes(page, `Cliente ausente, vizinho recebeu (${i})`));
-    for (let i = 0; i < runs; ++i)
+    for (let i = 0; i < (long ? runs : 0); ++i)
         results.long.push(await baixaTimes(page, `${'palavra '.repeat(12_500)}(${i})`));
     await context.close();
     return results;
+}
+
+// Each site's medians, round by round, and their spread.
+async function compare(browser, folders) {
+    const rounds = Number(process.env.ROUNDS ?? 3);
+    const servers = await Promise.all(folders.map(folder => startServer(path.resolve(folder), { compress: true })));
+    const figures = folders.map(() => ({ visit: [], frame: [] }));
+    const network = Object.values(PROFILES)[0];
+    try {
+        for (let round = 0; round < rounds; ++round) {
+            for (let turn = 0; turn < folders.length; ++turn) {
+                const i = (turn + round) % folders.length;
+                const said = [`round ${round + 1}, ${folders[i]}:`];
+                if (process.env.ONLY !== 'frame') {
+                    const visits = [];
+                    for (let run = 0; run < runs; ++run)
+                        visits.push((await firstVisit(browser, servers[i], network, { onlyReady: true })).ready);
+                    figures[i].visit.push(median(visits));
+                    said.push(`first visit ${ms(median(visits))}`);
+                }
+                if (process.env.ONLY !== 'visit') {
+                    const { typical } = await baixa(browser, servers[i], { throttle: true, long: false });
+                    figures[i].frame.push(median(typical.map(r => r.frame)));
+                    said.push(`Baixa's next frame ${ms(median(typical.map(r => r.frame)))}`);
+                }
+                console.log(said.join(' '));
+            }
+        }
+    } finally {
+        await Promise.all(servers.map(each => each.stop()));
+    }
+    const spread = list => (list.length > 0 ? `${ms(Math.min(...list))}–${ms(Math.max(...list))}` : '-');
+    for (const [i, folder] of folders.entries())
+        console.log(`${folder}, medians of ${runs} in ${rounds} rounds: first visit ${spread(figures[i].visit)}, Baixa's next frame at 4x CPU ${spread(figures[i].frame)}`);
+}
+
+const folders = process.argv.slice(2);
+if (folders.length > 0) {
+    const browser = await launch();
+    try {
+        await compare(browser, folders);
+    } finally {
+        await browser.close();
+    }
+    process.exit(0);
 }
 
 sizes();

@@ -13,6 +13,8 @@
 #include "baixa.h"
 #include "field_rules.h"
 #include "fields.h"
+#include "form.h"
+#include "form_api.h"
 #include "fuzz_input.h"
 #include "logic_api.h"
 #include "mac.h"
@@ -125,8 +127,8 @@ void ApplyServiceKindCall(FuzzInput& in)
     Check(count == rules.size());
     const std::int32_t* values = quintaro_output_values();
     for (std::size_t i = 0; i < rules.size(); ++i) {
-        Check(values[3 * i] == rules[i].Field && values[3 * i + 1] == rules[i].State.Enabled
-              && values[3 * i + 2] == rules[i].State.Clear);
+        Check(values[3 * i] == rules[i].Field && values[3 * i + 1] == rules[i].State.Enabled &&
+              values[3 * i + 2] == rules[i].State.Clear);
     }
 }
 
@@ -191,18 +193,28 @@ void FieldCall(FuzzInput& in)
     const Text text = in.NextText();
     WriteInput(text);
     const bool exists = field >= 0 && field < kBaixaFieldCount;
-    const std::optional<TRepeatedFixedTexts> repeated = exists ? RepeatedFixedTexts(TBaixaField(field), text) : std::nullopt;
+    const std::optional<TRepeatedFixedTexts> repeated =
+        exists ? RepeatedFixedTexts(TBaixaField(field), text) : std::nullopt;
     std::vector<Text> texts;
     if (repeated)
         texts = {Text(repeated->Before), Text(repeated->After), repeated->Line};
     Check(TextsAre(quintaro_repeated_fixed_texts(field), texts));
     const std::uint32_t count = quintaro_field_affixes(field);
     if (!exists) {
-        Check(count == 0);
+        Check(count == 0 && quintaro_field_facts(field) == 0);
         return;
     }
     const TFieldAffixes affixes = FieldAffixes(TBaixaField(field));
     Check(TextsAre(count, {Text(affixes.Before), Text(affixes.After)}));
+
+    const TFieldFacts& facts = FieldFacts(TBaixaField(field));
+    Check(TextsAre(quintaro_field_facts(field),
+                   {Text(facts.Caption), FieldLabel(TBaixaField(field)), Text(FixedDegrees(TBaixaField(field))),
+                    Text(facts.Controls[tabFTTH]), Text(facts.Controls[tabPAC]), Text(facts.Controls[tabRADIO])}));
+    Check(quintaro_output_values_count() == 4 && quintaro_output_values()[3] == FormLine(TBaixaField(field)));
+    if (facts.Group != fgNone)
+        Check(quintaro_group_facts(facts.Group) == 1 + kServiceTabCount &&
+              Text(quintaro_output_text(), GroupFacts(facts.Group).Legend.size()) == GroupFacts(facts.Group).Legend);
 }
 
 void NamesCall(FuzzInput& in)
@@ -220,6 +232,7 @@ void NamesCall(FuzzInput& in)
             names.emplace_back(FieldName(TBaixaField(field)));
         Check(TextsAre(count, names));
     }
+    Check(quintaro_form_names(list) == std::uint32_t(list == 0 ? kKeyboardCount : list == 1 ? kFieldGroupCount : 0));
 }
 
 }  // namespace

@@ -1,68 +1,66 @@
-// Checks the closing text against the rules for each tab and kind, written
-// out here a second way: per tab, which lines follow in which order.
+// Checks the closing text against the table of rows it is written from and
+// against the form's other rules, without writing the text a second way:
+// its lines are rows of the table in the table's order, each with its
+// field's value whole; it opens with its kind's heading and holds no other;
+// a field the kind disables has no line; every field of the tab is written
+// under Instalação/Mudança when it is filled; the fields said to be written
+// empty are the empty ones whose lines it holds; and fields the tab does
+// not carry change nothing.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <string_view>
 #include <vector>
 
-#include "fuzz_input.h"
 #include "baixa.h"
+#include "field_rules.h"
+#include "fields.h"
+#include "fuzz_input.h"
+#include "page_aids.h"
+#include "rows.h"
 
 using namespace quintaro;
 
 namespace {
 
-std::vector<Text> Expected(TServiceTab tab, TServiceKind kind, const TBaixaFields& f)
+void Check(bool holds)
 {
-    const bool canc = kind == skCanc;
-    std::vector<Text> lines;
-    lines.push_back(kind == skInstMud ? u"*****Instalação/Mudança*****"
-                    : kind == skManu  ? u"*****Manutenção*****"
-                                      : u"*****Cancelamento*****");
-    lines.push_back(u"Responsável: " + f.Tecnico);
-    if (!f.MatRet.empty())
-        lines.push_back(u"Material Retirado: " + f.MatRet);
-    if (!canc)
-        lines.push_back(u"Material Utilizado: " + f.MatUtil);
-    if (tab != tabRADIO) {
-        lines.push_back(u"PAC: " + f.PAC);
-        lines.push_back(u"Porta: " + f.Porta);
+    if (!holds)
+        std::abort();
+}
+
+// The row each line is, matched in the table's order; aborts where a line
+// is no row's, or comes out of order.
+std::vector<const detail::Row*> RowsOf(const std::vector<Text>& lines, const TBaixaFields& f)
+{
+    std::vector<const detail::Row*> rows;
+    const detail::Row* next = std::begin(detail::kRows);
+    for (const Text& line : lines) {
+        while (next != std::end(detail::kRows) &&
+               line !=
+                   next->Line(next->field ? std::u16string_view(FieldText(f, *next->field)) : std::u16string_view()))
+            ++next;
+        Check(next != std::end(detail::kRows));
+        rows.push_back(next++);
     }
-    if (tab == tabRADIO && !canc) {
-        lines.push_back(u"Sinal: " + f.Sinal + u" dBm");
-        lines.push_back(u"CCQ: " + f.CCQ + u" %");
-    }
-    if (tab == tabFTTH) {
-        lines.push_back(u"Luz Poste: -" + f.LuzPoste + u" dBm");
-        lines.push_back(u"Luz Interna: -" + f.LuzInterna + u" dBm");
-        lines.push_back(u"Luz Sistema: -" + f.LuzSistema + u" dBm");
-    }
-    if (!canc) {
-        lines.push_back(u"Download 1: " + f.Down1 + u" Mb");
-        lines.push_back(u"Upload 1: " + f.Up1 + u" Mb");
-        lines.push_back(u"Download 2: " + f.Down2 + u" Mb");
-        lines.push_back(u"Upload 2: " + f.Up2 + u" Mb");
-        lines.push_back(u"Média: " + f.Media + u" MS");
-    }
-    if (kind == skInstMud) {
-        lines.push_back(u"Latitude: -22." + f.Latitude);
-        lines.push_back(u"Longitude: -47." + f.Longitude);
-    }
-    if (!f.Obs.empty())
-        lines.push_back(u"Observações: " + f.Obs);
-    return lines;
+    return rows;
+}
+
+bool HasLine(const std::vector<const detail::Row*>& rows, TBaixaField field)
+{
+    return std::any_of(rows.begin(), rows.end(), [field](const detail::Row* row) { return row->field == field; });
 }
 
 // Empties what `tab` does not carry.
-TBaixaFields CarriedOnly(TServiceTab tab, TBaixaFields f)
+TBaixaFields CarriedOnly(TServiceTab tab, const TBaixaFields& f)
 {
-    if (tab != tabFTTH)
-        f.LuzPoste = f.LuzInterna = f.LuzSistema = Text();
-    if (tab == tabRADIO)
-        f.PAC = f.Porta = Text();
-    if (tab != tabRADIO)
-        f.Sinal = f.CCQ = Text();
-    return f;
+    TBaixaFields carried;
+    for (TBaixaField field : TabFields(tab))
+        FieldText(carried, field) = FieldText(f, field);
+    return carried;
 }
 
 }  // namespace
@@ -70,19 +68,40 @@ TBaixaFields CarriedOnly(TServiceTab tab, TBaixaFields f)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput in(data, size);
-    const auto tab = TServiceTab(in.Byte() % 3);
-    const auto kind = TServiceKind(in.Byte() % (tab == tabFTTH ? 2 : 3));
+    const auto tab = TServiceTab(in.Byte() % kServiceTabCount);
+    const std::span<const TServiceKind> kinds = TabKinds(tab);
+    const TServiceKind kind = kinds[in.Byte() % kinds.size()];
     TBaixaFields f;
-    for (Text* field : {&f.Tecnico, &f.MatRet, &f.MatUtil, &f.PAC, &f.Porta, &f.LuzPoste, &f.LuzInterna,
-                        &f.LuzSistema, &f.Sinal, &f.CCQ, &f.Latitude, &f.Longitude, &f.Down1, &f.Up1,
-                        &f.Down2, &f.Up2, &f.Media, &f.Obs})
-        *field = in.NextText();
+    for (int field = 0; field < kBaixaFieldCount; ++field)
+        FieldText(f, TBaixaField(field)) = in.NextText();
 
     const std::vector<Text> lines = ComposeBaixa(tab, kind, f);
-    if (lines != Expected(tab, kind, CarriedOnly(tab, f)))
-        std::abort();
-    // Fields the tab does not carry change nothing.
-    if (lines != ComposeBaixa(tab, kind, CarriedOnly(tab, f)))
-        std::abort();
+    const std::vector<const detail::Row*> rows = RowsOf(lines, f);
+
+    Check(!rows.empty() && !rows.front()->field && rows.front()->Written(tab, kind, nullptr));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        Check(rows[i]->field && TabCarries(tab, *rows[i]->field));
+
+    for (const TFieldRule& rule : ApplyServiceKind(tab, kind)) {
+        if (!rule.State.Enabled)
+            Check(!HasLine(rows, rule.Field));
+    }
+
+    bool everyFieldFilled = true;
+    for (TBaixaField field : TabFields(tab))
+        everyFieldFilled = everyFieldFilled && !FieldText(f, field).empty();
+    if (kind == skInstMud && everyFieldFilled) {
+        for (TBaixaField field : TabFields(tab))
+            Check(HasLine(rows, field));
+    }
+
+    std::vector<TBaixaField> writtenEmpty;
+    for (const detail::Row* row : rows) {
+        if (row->field && FieldText(f, *row->field).empty())
+            writtenEmpty.push_back(*row->field);
+    }
+    Check(FieldsWrittenEmpty(tab, kind, f) == writtenEmpty);
+
+    Check(lines == ComposeBaixa(tab, kind, CarriedOnly(tab, f)));
     return 0;
 }

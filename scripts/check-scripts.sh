@@ -22,7 +22,7 @@ trap cleanup EXIT
 echo "== every tracked file where the README's layout says"
 # shellcheck disable=SC2016  # the backquotes are the README's, matched as they stand
 mapfile -t layout_folders < <(sed -n '/^## Layout/,/^## /p' "$root/README.md" | grep -o '`[^`]*/`' | tr -d '`' | sort -u)
-top_files=" .gitignore CMakeLists.txt README.md VERSION package.json package-lock.json .ci/run "
+top_files=" .gitignore .clang-format CMakeLists.txt README.md VERSION package.json package-lock.json tsconfig.json tsconfig.workers.json .ci/run "
 stray=()
 while IFS= read -r file; do
     [[ $top_files == *" $file "* ]] && continue

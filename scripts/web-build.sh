@@ -41,7 +41,7 @@ mkdir -p "$stage"
 mkdir -p "$stage/reader"
 find "$root/web" -maxdepth 1 -type f -exec cp -t "$stage" {} +
 find "$root/web/reader" -maxdepth 1 -type f -exec cp -t "$stage/reader" {} +
-cp "$build/wasm/quintaro.wasm" "$stage/"
+cp "$build/wasm/quintaro.wasm" "$build/wasm/quintaro-form.wasm" "$stage/"
 cp "$root"/icons/web-*.png "$stage/"
 cp "$zxing/dist/iife/reader/index.js" "$stage/reader/zxing-reader.js"
 cp "$zxing/dist/reader/zxing_reader.wasm" "$stage/reader/"

@@ -18,8 +18,8 @@ namespace {
 // the frame is drawn through the middle of the title here, broken around it.
 class GroupBoxTitleOnFrameStyle : public QProxyStyle {
 public:
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                         SubControl sub, const QWidget* widget) const override
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override
     {
         QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
         if (control == CC_GroupBox && sub == SC_GroupBoxLabel && rect.left() < kTitleIndent)
@@ -27,8 +27,8 @@ public:
         return rect;
     }
 
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget) const override
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
     {
         const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !group || !(group->subControls & SC_GroupBoxFrame)) {

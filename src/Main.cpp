@@ -63,7 +63,6 @@ bool HasLongUnbrokenRun(const std::vector<Text>& lines)
 constexpr const char* kPageNames[] = {"FTTH", "PAC", "RÁDIO"};
 static_assert(std::size(kPageNames) == kServiceTabCount, "one name per TServiceTab");
 
-
 void ApplyKind(const TServicePage& page, TServiceKind kind)
 {
     const std::vector<TFieldRule> rules = ApplyServiceKind(page.tab, kind);
@@ -112,14 +111,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     byTab[tabFTTH] = {
         tabFTTH,
         {{skInstMud, f.rdbInstMud}, {skManu, f.rdbManu}},
-        EditsOf({{bfTecnico, f.edtTecnico},     {bfMatRet, f.edtMatRet},
-                 {bfMatUtil, f.edtMatUtil},     {bfPAC, f.edtPAC},
-                 {bfPorta, f.edtPorta},         {bfLuzPoste, f.edtLuzPoste},
-                 {bfLuzInterna, f.edtLuzInterna}, {bfLuzSistema, f.edtLuzSistema},
-                 {bfLatitude, f.edtLatitude},   {bfLongitude, f.edtLongitude},
-                 {bfDown1, f.edtDown1},         {bfUp1, f.edtUp1},
-                 {bfDown2, f.edtDown2},         {bfUp2, f.edtUp2},
-                 {bfMedia, f.edtMedia},         {bfObs, f.edtObs}}),
+        EditsOn(f.pgFTTH, tabFTTH),
         f.memBaixa,
         f.btnBaixa,
         f.btnLimparCampos,
@@ -127,13 +119,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     byTab[tabPAC] = {
         tabPAC,
         {{skInstMud, f.rdbInstMud2}, {skManu, f.rdbManu2}, {skCanc, f.rdbCanc2}},
-        EditsOf({{bfTecnico, f.edtTecnico2},   {bfMatRet, f.edtMatRet2},
-                 {bfMatUtil, f.edtMatUtil2},   {bfPAC, f.edtPAC2},
-                 {bfPorta, f.edtPorta2},       {bfLatitude, f.edtLatitude2},
-                 {bfLongitude, f.edtLongitude2}, {bfDown1, f.edtDown3},
-                 {bfUp1, f.edtUp3},            {bfDown2, f.edtDown4},
-                 {bfUp2, f.edtUp4},            {bfMedia, f.edtMedia2},
-                 {bfObs, f.edtObs2}}),
+        EditsOn(f.pgPAC, tabPAC),
         f.memBaixa2,
         f.btnBaixa2,
         f.btnLimparCampos2,
@@ -141,13 +127,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     byTab[tabRADIO] = {
         tabRADIO,
         {{skInstMud, f.rdbInstMud3}, {skManu, f.rdbManu3}, {skCanc, f.rdbCanc3}},
-        EditsOf({{bfTecnico, f.edtTecnico3},   {bfMatRet, f.edtMatRet3},
-                 {bfMatUtil, f.edtMatUtil3},   {bfSinal, f.edtSinal},
-                 {bfCCQ, f.edtCCQ},            {bfLatitude, f.edtLatitude3},
-                 {bfLongitude, f.edtLongitude3}, {bfDown1, f.edtDown5},
-                 {bfUp1, f.edtUp5},            {bfDown2, f.edtDown6},
-                 {bfUp2, f.edtUp6},            {bfMedia, f.edtMedia3},
-                 {bfObs, f.edtObs3}}),
+        EditsOn(f.pgRADIO, tabRADIO),
         f.memBaixa3,
         f.btnBaixa3,
         f.edtLimparCampos3,

@@ -1,12 +1,16 @@
 #include "PageEdits.h"
 
+#include <QLineEdit>
+#include <QWidget>
+
+#include "form.h"
 #include "QtText.h"
 
-TPageEdits EditsOf(std::initializer_list<std::pair<quintaro::TBaixaField, QLineEdit*>> edits)
+TPageEdits EditsOn(const QWidget* page, quintaro::TServiceTab tab)
 {
     TPageEdits byField{};
-    for (const auto& [field, edit] : edits)
-        byField[field] = edit;
+    for (quintaro::TBaixaField field : quintaro::TabFields(tab))
+        byField[field] = page->findChild<QLineEdit*>(ToQString(quintaro::ControlName(field, tab)));
     return byField;
 }
 

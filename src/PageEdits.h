@@ -4,18 +4,18 @@
 #include <QString>
 
 #include <array>
-#include <initializer_list>
-#include <utility>
 
 #include "baixa.h"
 #include "fields.h"
 
 class QLineEdit;
+class QWidget;
 
 // Null where the page has no edit for the field.
 using TPageEdits = std::array<QLineEdit*, quintaro::kBaixaFieldCount>;
 
-TPageEdits EditsOf(std::initializer_list<std::pair<quintaro::TBaixaField, QLineEdit*>> edits);
+// The edits on `page` that bear the names of the fields' controls on `tab`.
+TPageEdits EditsOn(const QWidget* page, quintaro::TServiceTab tab);
 
 // The name of the first field that `tab` carries and `edits` lacks; empty
 // when every one has its edit.

@@ -13,10 +13,11 @@ namespace detail {
 // another tool, would name a platform plug-in that is not shipped, and Qt
 // would stop at start. There the plug-ins come from the program's own folder
 // alone, the platform is its own (windows, the options given to it kept),
-// and Qt's other folders follow from it (the qt.conf built into the program). On Linux the program uses the system's Qt, whose
-// folders only the administrator can change, and QT_PLUGIN_PATH is the
-// user's own setting for the user's own session (a theme, an input method):
-// it stays in force there.
+// and Qt's other folders follow from it (the qt.conf built into the
+// program). On Linux the program uses the system's Qt, whose folders only
+// the administrator can change, and QT_PLUGIN_PATH is the user's own setting
+// for the user's own session (a theme, an input method): it stays in force
+// there.
 struct PinnedQtPaths {
     PinnedQtPaths();
 };

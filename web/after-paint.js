@@ -1,25 +1,43 @@
 // Work that need not hold up the frame a tap asked for: done once the
 // browser has drawn that frame (in a task posted from its animation frame,
 // which runs after the drawing), or at once when the page is hidden or left
-// before then.
+// before then. Work asked for after a frame's animation callbacks have run
+// waits for the next frame, not for the task that frame posted.
 let pending = [];
-const drawn = new MessageChannel();
+let drawn = [];
+const channel = new MessageChannel();
 
-function runPending() {
-    const work = pending;
-    pending = [];
+function run(work) {
     work.forEach(each => each());
 }
 
+function runDrawn() {
+    const work = drawn;
+    drawn = [];
+    run(work);
+}
+
 export function afterPaint(work) {
-    if (pending.length === 0)
-        requestAnimationFrame(() => drawn.port2.postMessage(null));
+    if (pending.length === 0) {
+        requestAnimationFrame(() => {
+            drawn.push(...pending);
+            pending = [];
+            channel.port2.postMessage(null);
+        });
+    }
     pending.push(work);
 }
 
-drawn.port1.onmessage = runPending;
+function runAll() {
+    const work = [...drawn, ...pending];
+    drawn = [];
+    pending = [];
+    run(work);
+}
+
+channel.port1.onmessage = runDrawn;
 document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden')
-        runPending();
+        runAll();
 });
-window.addEventListener('pagehide', runPending);
+window.addEventListener('pagehide', runAll);

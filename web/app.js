@@ -21,6 +21,7 @@ import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showText } from './shown-text.js';
+import { markStarted } from './started.js';
 import { draftOf, followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
 import { messageIn, statusBar } from './status-line.js';
 import { tabList } from './tab-list.js';
@@ -32,12 +33,15 @@ const logic = await loadLogic().catch(error => {
     throw error;
 });
 
-const tabButtons = [...document.querySelectorAll('[role="tab"]')];
-const pages = [...document.querySelectorAll('[role="tabpanel"]')];
+/** @typedef {HTMLInputElement | HTMLTextAreaElement} Field */
+const tabButtons = [.../** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('[role="tab"]'))];
+const pages = [.../** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('[role="tabpanel"]'))];
 const servicePages = pages.filter(page => page.dataset.tab);
-const macInput = document.getElementById('edtMAC1');
-const macOutput = document.getElementById('edtMAC2');
-const dialog = document.getElementById('dlgLimpar');
+const macInput = /** @type {HTMLInputElement} */ (document.getElementById('edtMAC1'));
+const macOutput = /** @type {HTMLInputElement} */ (document.getElementById('edtMAC2'));
+const dialog = /** @type {HTMLDialogElement} */ (document.getElementById('dlgLimpar'));
+/** @type {(id: string) => HTMLButtonElement} */
+const buttonNamed = id => /** @type {HTMLButtonElement} */ (document.getElementById(id));
 const bar = statusBar(document.getElementById('statusLine'), document.getElementById('status'), document.getElementById('btnDesfazer'));
 const say = bar.say;
 
@@ -52,10 +56,16 @@ window.addEventListener('error', event => {
 // The kind whose rules each page's fields follow.
 const kindsApplied = new Map();
 
+/** @type {(page: HTMLElement) => string} */
 const tabOf = page => page.dataset.tab;
-const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
+/** @type {(page: HTMLElement) => HTMLInputElement[]} */
+const kindRadios = page => [...page.querySelectorAll('input[type="radio"]')].map(radio => /** @type {HTMLInputElement} */ (radio));
+/** @type {(page: HTMLElement) => string} */
+const kindOf = page => /** @type {HTMLInputElement} */ (page.querySelector('input[type="radio"]:checked')).value;
 // Each page's fields by name: they are read at every change.
-const fieldInputs = new Map(servicePages.map(page => [page, new Map([...page.querySelectorAll('[data-field]')].map(input => [input.dataset.field, input]))]));
+/** @type {Map<HTMLElement, Map<string, Field>>} */
+const fieldInputs = new Map(servicePages.map(page => [page, new Map([.../** @type {NodeListOf<Field>} */ (page.querySelectorAll('[data-field]'))].map(input => [input.dataset.field, input]))]));
+/** @type {(page: HTMLElement, field: string) => Field} */
 const fieldInput = (page, field) => fieldInputs.get(page).get(field);
 const position = positionOfPages(logic, servicePages, fieldInput);
 const names = offerNames(servicePages.map(page => fieldInput(page, 'Tecnico')));
@@ -82,7 +92,9 @@ function showResult(page) {
         by = result.bottom - bottom;
     else if (result.top < top)
         by = result.top - top;
-    window.scrollBy(0, by);
+    // Not at all when it is in view already, as a Baixa after another finds it.
+    if (Math.abs(by) >= 1)
+        window.scrollBy(0, by);
 }
 
 // Every change of a field goes through the logic's rule for pasted text, as
@@ -146,8 +158,14 @@ function applyKind(page) {
     return emptied;
 }
 
-// A field's caption, as its label shows it, without the colon.
-const captionOf = input => document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, '');
+// A field's caption, as its label shows it, without the colon: looked up
+// once, since Baixa names each field it wrote empty.
+const captions = new Map();
+function captionOf(input) {
+    if (!captions.has(input))
+        captions.set(input, document.querySelector(`label[for="${input.id}"]`).textContent.replace(/:$/, ''));
+    return captions.get(input);
+}
 
 // One line above Baixa names the fields folded away (a group all of whose
 // fields are out, by its caption) and those left to fill in that the text
@@ -186,7 +204,7 @@ function kindChanged(page, kindBefore) {
 // Desfazer: the kind before and the texts emptied, put back; what was typed
 // since in the other fields stays.
 const undos = kindUndo(bar, (page, field) => captionOf(fieldInput(page, field)), ({ page, kind, texts }) => {
-    const radio = page.querySelector(`input[type="radio"][value="${kind}"]`);
+    const radio = kindRadios(page).find(input => input.value === kind);
     radio.checked = true;
     applyKind(page);
     for (const [field, text] of texts)
@@ -210,7 +228,7 @@ const emptiedByLimpar = page => ({
 // The field with the focus, as a path of the page's state: another tab's
 // change of it waits until it loses the focus.
 function fieldBeingEdited() {
-    const input = document.activeElement;
+    const input = /** @type {HTMLElement | null} */ (document.activeElement);
     if (input === macInput)
         return ['mac', 'anm'];
     const page = input?.closest?.('.service');
@@ -247,7 +265,7 @@ function restore(found) {
     const draft = draftOf(found);
     for (const page of servicePages) {
         const stored = draft.page(page.id);
-        const radios = [...page.querySelectorAll('input[type="radio"]')];
+        const radios = kindRadios(page);
         (radios.find(input => input.value === stored.kind) ?? radios.find(input => input.defaultChecked)).checked = true;
         for (const field of logic.tabFields(tabOf(page)))
             setText(fieldInput(page, field), restoredText(stored.text(field)));
@@ -312,17 +330,16 @@ for (const page of servicePages) {
     const sayBaixa = saySent(page, { scroll: false });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
         const empty = closing.compose(page);
-        // The result, the status with it, is then brought into view whole.
-        sayBaixa(emptyNamed(empty));
-        showResult(page);
-        // The fields were saved as they were typed; the box's lines (which a
-        // draft put back without them shows as out of date) and the name
-        // wait until the text is on screen.
+        // The frame asked for shows the text first. Then: the save (the
+        // fields were saved as they were typed; the box's lines, which a
+        // draft put back without them shows as out of date), what the status
+        // says of the text (the fields written empty, a save refused), the
+        // name, and the result, the status with it, brought into view whole,
+        // measured once laid out for that frame rather than laid out here.
         const name = fieldInput(page, 'Tecnico').value;
         afterPaint(() => {
-            const refused = kept();
-            if (refused !== '')
-                sayBaixa([refused, emptyNamed(empty)].filter(text => text !== '').join(' '));
+            sayBaixa([kept(), emptyNamed(empty)].filter(text => text !== '').join(' '));
+            showResult(page);
             names.remember(name);
         });
     });
@@ -339,7 +356,7 @@ for (const button of document.querySelectorAll('[data-action="ler"]'))
             moveOn: field => nextField(field)?.focus(),
         }));
     });
-for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
+for (const button of /** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('[data-action="compartilhar"]')))
     button.hidden = !canShare;
 
 const limpar = limparDialog(dialog, page => {
@@ -354,24 +371,25 @@ document.getElementById('btnDesfazer').addEventListener('click', undos.undo);
 
 const macTab = macPage(logic, {
     macInput, macOutput, changed, say: saySent(document.getElementById('pgMAC')),
-    trocar: document.getElementById('btnTrocar'),
-    copiar: document.getElementById('btnCopiarMAC'),
-    compartilhar: document.getElementById('btnCompartilharMAC'),
+    trocar: buttonNamed('btnTrocar'),
+    copiar: buttonNamed('btnCopiarMAC'),
+    compartilhar: buttonNamed('btnCompartilharMAC'),
 });
 
 // Only the field typed into can have a new note, and only its page an old
 // text.
 document.addEventListener('input', event => {
+    const input = /** @type {Field} */ (event.target);
     // A kind's own handler follows it, on its change event.
-    if (event.target.type === 'radio')
+    if (input.type === 'radio')
         return;
-    if (takesOneLine(event.target))
-        keepOneLine(event.target);
+    if (takesOneLine(input))
+        keepOneLine(input);
     changed();
-    if (event.target.dataset?.field) {
-        const page = event.target.closest('.service');
-        undos.typed(page, event.target.dataset.field);
-        notes.follow(event.target);
+    if (input.dataset?.field) {
+        const page = /** @type {HTMLElement} */ (input.closest('.service'));
+        undos.typed(page, input.dataset.field);
+        notes.follow(input);
         closing.follow(page);
     }
 });
@@ -385,8 +403,7 @@ followOtherTabs(show, fieldBeingEdited);
 // Said once: the page works on, and keeps nothing.
 if (storageBlocked)
     say(NOT_KEPT);
-document.documentElement.dataset.ready = '';
-performance.mark('quintaro-ready');
+markStarted();
 
 // A newer version waits while a dialog is open (Ler código, Foto, Limpar),
 // a position is awaited or a share is pending (and while the technician

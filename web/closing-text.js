@@ -7,6 +7,7 @@
 import { fitToText } from './layout.js';
 import { TextTooLongError } from './logic.js';
 import { showText } from './shown-text.js';
+import { dropStaleNote } from './stale-note.js';
 
 const OLD_TEXT = 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.';
 
@@ -14,7 +15,7 @@ const OLD_TEXT = 'Texto de antes das últimas mudanças: toque em Baixa para ref
 export const emptyNamed = captions => (captions.length > 0 ? `Vazios: ${captions.join(', ')}.` : '');
 
 /**
- * @param {{ tabFields(tab: string): string[],
+ * @param {{ tabFields(tab: string): readonly string[],
  *   baixa(tab: string, kind: string, fields: Record<string, string>): { lines: string[], writtenEmpty: string[] } }} logic
  *   the form logic (logic.js)
  * @param {{ pages: HTMLElement[], kindOf(page: HTMLElement): string,
@@ -40,6 +41,7 @@ export function closingTexts(logic, { pages, kindOf, fieldInput, captionOf, chan
 
     // The page's closing text as the fields say it now.
     const composed = page => {
+        /** @type {Record<string, string>} */
         const fields = {};
         for (const field of logic.tabFields(page.dataset.tab))
             fields[field] = fieldInput(page, field).value;
@@ -52,7 +54,7 @@ export function closingTexts(logic, { pages, kindOf, fieldInput, captionOf, chan
     const compose = page => {
         const { lines, writtenEmpty } = composed(page);
         setLines(page, lines);
-        showText(oldNote(page), '');
+        dropStaleNote(oldNote(page));
         return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
     };
 

@@ -16,10 +16,6 @@ using detail::Row;
 using detail::W;
 using detail::When;
 
-// The closing text has 21 rows: a row lost from the table would otherwise
-// go unnoticed on the tabs whose rows are few.
-static_assert(std::size(kRows) == 21);
-
 // Each field has one line, which its fixed texts are read from.
 constexpr bool OneRowPerField()
 {

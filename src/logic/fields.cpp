@@ -1,29 +1,41 @@
 #include "fields.h"
+#include "form_table.h"
 #include "tabs.h"
 
+#include <array>
 #include <iterator>
 
 namespace quintaro {
 
 namespace {
-// Indexed by TBaixaField.
-constexpr Text TBaixaFields::*kMembers[] = {
-    &TBaixaFields::Tecnico,  &TBaixaFields::MatRet,     &TBaixaFields::MatUtil,
-    &TBaixaFields::PAC,      &TBaixaFields::Porta,      &TBaixaFields::LuzPoste,
-    &TBaixaFields::LuzInterna, &TBaixaFields::LuzSistema, &TBaixaFields::Sinal,
-    &TBaixaFields::CCQ,      &TBaixaFields::Latitude,   &TBaixaFields::Longitude,
-    &TBaixaFields::Down1,    &TBaixaFields::Up1,        &TBaixaFields::Down2,
-    &TBaixaFields::Up2,      &TBaixaFields::Media,      &TBaixaFields::Obs,
-};
-static_assert(std::size(kMembers) == kBaixaFieldCount, "one member per TBaixaField");
 
-// Indexed by TBaixaField.
-constexpr std::u16string_view kNames[] = {
-    u"Tecnico", u"MatRet",     u"MatUtil",    u"PAC",   u"Porta", u"LuzPoste",
-    u"LuzInterna", u"LuzSistema", u"Sinal",   u"CCQ",   u"Latitude", u"Longitude",
-    u"Down1",   u"Up1",        u"Down2",      u"Up2",   u"Media", u"Obs",
-};
-static_assert(std::size(kNames) == kBaixaFieldCount, "one name per TBaixaField");
+constexpr bool EntriesInFieldOrder()
+{
+    for (int field = 0; field < kBaixaFieldCount; ++field) {
+        if (detail::kFieldTable[field].Field != TBaixaField(field))
+            return false;
+    }
+    return true;
+}
+static_assert(std::size(detail::kFieldTable) == kBaixaFieldCount, "one entry per TBaixaField");
+static_assert(EntriesInFieldOrder(), "the form's table is indexed by TBaixaField");
+
+// What the logic reads of the table while it runs, copied out of it as it
+// compiles: a program that never asks for the form's description (the
+// page's module) carries none of it.
+constexpr auto kMembers = [] {
+    std::array<Text TBaixaFields::*, kBaixaFieldCount> members{};
+    for (const detail::FieldEntry& entry : detail::kFieldTable)
+        members[entry.Field] = entry.Member;
+    return members;
+}();
+constexpr auto kNames = [] {
+    std::array<std::u16string_view, kBaixaFieldCount> names{};
+    for (const detail::FieldEntry& entry : detail::kFieldTable)
+        names[entry.Field] = entry.Name;
+    return names;
+}();
+
 }  // namespace
 
 const Text& FieldText(const TBaixaFields& fields, TBaixaField field)

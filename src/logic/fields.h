@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string_view>
 
@@ -48,5 +49,9 @@ Text& FieldText(TBaixaFields& fields, TBaixaField field);
 
 // The field's name as its member of TBaixaFields is spelt: "Tecnico", "MatRet".
 std::u16string_view FieldName(TBaixaField field);
+
+// Writes the field's name, as a test's message shows it ("Latitude"), or its
+// number for one that is no field ("TBaixaField(18)").
+std::ostream& operator<<(std::ostream& out, TBaixaField field);
 
 }  // namespace quintaro

@@ -1,7 +1,10 @@
 #include "page_aids.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 
+#include "blanks.h"
 #include "field_rules.h"
 #include "rows.h"
 
@@ -9,19 +12,8 @@ namespace quintaro {
 
 namespace {
 
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-std::u16string_view Trimmed(std::u16string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using detail::IsSpaceOrTab;
+using detail::Trimmed;
 
 // The character as the comparison takes it: "DBM" is "dBm", "\u2212" is
 // "-", and "," is ".".
@@ -40,6 +32,32 @@ bool SameFolded(std::u16string_view a, std::u16string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
+}
+
+// A MAC's hexadecimal digits.
+constexpr std::size_t kDigits = 12;
+
+bool IsHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The digits of `code` if they come in groups of `group` joined by
+// `separator`, or bare when `group` is the whole count.
+std::optional<Text> GroupedDigits(std::u16string_view code, std::size_t group, char16_t separator)
+{
+    const std::size_t groups = kDigits / group;
+    if (code.size() != kDigits + groups - 1)
+        return std::nullopt;
+    Text digits;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const bool separatorPlace = (i + 1) % (group + 1) == 0;
+        if (separatorPlace ? code[i] != separator : !IsHexDigit(code[i]))
+            return std::nullopt;
+        if (!separatorPlace)
+            digits += code[i];
+    }
+    return digits;
 }
 
 }  // namespace
@@ -83,15 +101,43 @@ std::vector<TBaixaField> FieldsLeftOutOfText(TServiceTab tab, TServiceKind kind)
 std::optional<TRepeatedFixedTexts> RepeatedFixedTexts(TBaixaField field, std::u16string_view text)
 {
     const TFieldAffixes affixes = FieldAffixes(field);
-    const std::u16string_view before = Trimmed(affixes.Before);
-    const std::u16string_view after = Trimmed(affixes.After);
-    const std::u16string_view value = Trimmed(text);
-    const bool first = !before.empty() && value.size() >= before.size() && SameFolded(value.substr(0, before.size()), before);
-    const bool last = !after.empty() && value.size() >= after.size() && SameFolded(value.substr(value.size() - after.size()), after);
+    const std::u16string_view before = Trimmed(affixes.Before, IsSpaceOrTab);
+    const std::u16string_view after = Trimmed(affixes.After, IsSpaceOrTab);
+    const std::u16string_view value = Trimmed(text, IsSpaceOrTab);
+    const bool first =
+        !before.empty() && value.size() >= before.size() && SameFolded(value.substr(0, before.size()), before);
+    const bool last =
+        !after.empty() && value.size() >= after.size() && SameFolded(value.substr(value.size() - after.size()), after);
     if (!first && !last)
         return std::nullopt;
     return TRepeatedFixedTexts{first ? before : std::u16string_view(), last ? after : std::u16string_view(),
                                detail::RowOf(field)->Line(text)};
+}
+
+std::optional<Text> MACFromCode(const Text& code, TCodeFormat format)
+{
+    if (format != cfOther)
+        return std::nullopt;
+    const std::u16string_view view = Trimmed(code, detail::IsSpaceTabOrLineBreak);
+
+    std::optional<Text> digits = GroupedDigits(view, kDigits, u'\0');
+    for (const char16_t separator : {u'-', u':', u'.'}) {
+        for (const std::size_t group : {std::size_t{2}, std::size_t{4}}) {
+            if (!digits)
+                digits = GroupedDigits(view, group, separator);
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+
+    Text mac;
+    for (std::size_t i = 0; i < kDigits; ++i) {
+        if (i > 0 && i % 2 == 0)
+            mac += u'-';
+        const char16_t c = (*digits)[i];
+        mac += (c >= u'a' && c <= u'f') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    }
+    return mac;
 }
 
 }  // namespace quintaro

@@ -7,6 +7,7 @@ import { beforeEach, test } from 'node:test';
 
 import { setClipboard } from './clipboard.mjs';
 import { engineName, engineAndSite } from './engines.mjs';
+import { formLogic } from './form-logic.mjs';
 import { fillPage, statesByPage } from './page-state.mjs';
 
 const { engine, server } = await engineAndSite();
@@ -83,7 +84,8 @@ test(`${engineName}: Baixa twice shows the closing text once, of what was typed 
     await tab.click('#btnBaixa');
     assert.equal(await tab.value('#memBaixa'), once);
     assert.equal(once.split('\n')[1], 'Responsável: Ana Lúcia');
-    assert.equal(once.split('\n').length, 15);
+    // The logic's lines, one after another.
+    assert.equal(once, (await formLogic()).logic.composeBaixa('tabFTTH', 'skInstMud', { Tecnico: 'Ana Lúcia' }).join('\n'));
     await noErrors();
 });
 

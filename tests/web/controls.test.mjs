@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { formLogic } from './form-logic.mjs';
 import { launch, newContext, openApp, pageErrors, site, startServer } from './harness.mjs';
 
 let browser, server, page;
@@ -19,47 +20,29 @@ after(async () => {
     await server?.stop();
 }, { timeout: 60_000 });
 
-const FIELD_LABELS = {
-    Tecnico: 'Técnico Responsável:', MatRet: 'Material Retirado:', MatUtil: 'Material Utilizado:', PAC: 'PAC:',
-    Porta: 'Porta:', LuzPoste: 'Luz Poste:', LuzInterna: 'Luz Interna:', LuzSistema: 'Luz Sistema:', Sinal: 'Sinal:',
-    CCQ: 'CCQ:', Latitude: 'Latitude (-22):', Longitude: 'Longitude (-47):', Down1: 'Download 1:', Up1: 'Upload 1:',
-    Down2: 'Download 2:', Up2: 'Upload 2:', Media: 'Média:', Obs: 'Observações:',
-};
+const { logic, facts } = await formLogic();
 
 // Each page's controls: the desktop's, and "Ler código" beside the fields a
 // label's code goes into; [id, role, accessible name].
-const field = (id, name) => [id, 'textbox', FIELD_LABELS[name]];
+const fields = tab => logic.tabFields(tab).map(name => [facts.field(name).controls[tab], 'textbox', facts.field(name).label]);
 const PAGES = [
     { tab: 'FTTH', pageId: 'pgFTTH', controls: [
         ['rdbInstMud', 'radio', 'Instalação/Mudança'], ['rdbManu', 'radio', 'Manutenção'],
-        field('edtTecnico', 'Tecnico'), field('edtMatRet', 'MatRet'), field('edtMatUtil', 'MatUtil'),
-        field('edtPAC', 'PAC'), field('edtPorta', 'Porta'), field('edtLuzPoste', 'LuzPoste'),
-        field('edtLuzInterna', 'LuzInterna'), field('edtLuzSistema', 'LuzSistema'),
-        field('edtLatitude', 'Latitude'), field('edtLongitude', 'Longitude'), field('edtDown1', 'Down1'),
-        field('edtUp1', 'Up1'), field('edtDown2', 'Down2'), field('edtUp2', 'Up2'), field('edtMedia', 'Media'),
-        field('edtObs', 'Obs'), ['memBaixa', 'textbox', 'Conclusão:'], ['btnBaixa', 'button', 'Baixa'],
+        ...fields('tabFTTH'), ['memBaixa', 'textbox', 'Conclusão:'], ['btnBaixa', 'button', 'Baixa'],
         ['btnLimparCampos', 'button', 'Limpar Campos'], ['btnCopiar', 'button', 'Copiar'], ['btnUsarGPS', 'button', 'Usar GPS'],
         ['btnLerMatRet', 'button', 'Ler código: Material Retirado'], ['btnLerMatUtil', 'button', 'Ler código: Material Utilizado'],
     ] },
     { tab: 'PAC', pageId: 'pgPAC', controls: [
         ['rdbInstMud2', 'radio', 'Instalação/Mudança'], ['rdbManu2', 'radio', 'Manutenção'],
         ['rdbCanc2', 'radio', 'Cancelamento'],
-        field('edtTecnico2', 'Tecnico'), field('edtMatRet2', 'MatRet'), field('edtMatUtil2', 'MatUtil'),
-        field('edtPAC2', 'PAC'), field('edtPorta2', 'Porta'), field('edtLatitude2', 'Latitude'),
-        field('edtLongitude2', 'Longitude'), field('edtDown3', 'Down1'), field('edtUp3', 'Up1'),
-        field('edtDown4', 'Down2'), field('edtUp4', 'Up2'), field('edtMedia2', 'Media'), field('edtObs2', 'Obs'),
-        ['memBaixa2', 'textbox', 'Conclusão:'], ['btnBaixa2', 'button', 'Baixa'],
+        ...fields('tabPAC'), ['memBaixa2', 'textbox', 'Conclusão:'], ['btnBaixa2', 'button', 'Baixa'],
         ['btnLimparCampos2', 'button', 'Limpar Campos'], ['btnCopiar2', 'button', 'Copiar'], ['btnUsarGPS2', 'button', 'Usar GPS'],
         ['btnLerMatRet2', 'button', 'Ler código: Material Retirado'], ['btnLerMatUtil2', 'button', 'Ler código: Material Utilizado'],
     ] },
     { tab: 'RÁDIO', pageId: 'pgRADIO', controls: [
         ['rdbInstMud3', 'radio', 'Instalação/Mudança'], ['rdbManu3', 'radio', 'Manutenção'],
         ['rdbCanc3', 'radio', 'Cancelamento'],
-        field('edtTecnico3', 'Tecnico'), field('edtMatRet3', 'MatRet'), field('edtMatUtil3', 'MatUtil'),
-        field('edtSinal', 'Sinal'), field('edtCCQ', 'CCQ'), field('edtLatitude3', 'Latitude'),
-        field('edtLongitude3', 'Longitude'), field('edtDown5', 'Down1'), field('edtUp5', 'Up1'),
-        field('edtDown6', 'Down2'), field('edtUp6', 'Up2'), field('edtMedia3', 'Media'), field('edtObs3', 'Obs'),
-        ['memBaixa3', 'textbox', 'Conclusão:'], ['btnBaixa3', 'button', 'Baixa'],
+        ...fields('tabRADIO'), ['memBaixa3', 'textbox', 'Conclusão:'], ['btnBaixa3', 'button', 'Baixa'],
         ['edtLimparCampos3', 'button', 'Limpar Campos'], ['btnCopiar3', 'button', 'Copiar'], ['btnUsarGPS3', 'button', 'Usar GPS'],
         ['btnLerMatRet3', 'button', 'Ler código: Material Retirado'], ['btnLerMatUtil3', 'button', 'Ler código: Material Utilizado'],
     ] },
@@ -97,15 +80,14 @@ test('Chromium only: every field keeps what is typed: no autocorrection, capital
         pattern: input.getAttribute('pattern'),
         maxlength: input.getAttribute('maxlength'),
     })));
-    // Sinal is typed with its minus sign, which iOS's numeric keypads lack.
-    const numeric = new Set(['Porta', 'LuzPoste', 'LuzInterna', 'LuzSistema', 'CCQ', 'Latitude', 'Longitude',
-        'Down1', 'Up1', 'Down2', 'Up2', 'Media']);
-    assert.equal(fields.length, 16 + 13 + 13 + 2);
+    const keyboard = field => (field ? facts.field(field).keyboard : 'kbText');
+    // The service pages' fields and the MAC page's two.
+    assert.equal(fields.length, [...logic.tabs.keys()].reduce((sum, tab) => sum + logic.tabFields(tab).length, 0) + 2);
     // A name gets capitals on its words; remarks are prose.
-    const typing = { Tecnico: ['off', 'off', 'words', 'false'], Obs: ['off', 'on', 'sentences', 'true'] };
+    const typing = { kbNames: ['off', 'off', 'words', 'false'], kbProse: ['off', 'on', 'sentences', 'true'] };
     for (const f of fields) {
-        assert.deepEqual(f.attributes, typing[f.field] ?? ['off', 'off', 'off', 'false'], f.id);
-        assert.equal(f.inputmode, numeric.has(f.field) ? 'decimal' : null, f.id);
+        assert.deepEqual(f.attributes, typing[keyboard(f.field)] ?? ['off', 'off', 'off', 'false'], f.id);
+        assert.equal(f.inputmode, keyboard(f.field) === 'kbNumbers' ? 'decimal' : null, f.id);
         assert.equal(f.pattern, null, `${f.id} validates nothing`);
         assert.equal(f.maxlength, null, `${f.id} has no length limit`);
     }

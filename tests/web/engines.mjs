@@ -12,6 +12,10 @@
 //   context = await engine.newContext({ width, height, touch, beforeLoad })
 //                                      (an option the engine cannot honour throws)
 //   tab = await context.open(url)      waits for the page to be ready
+//   context.open(url, { until })       'load': only for the browser's load (a
+//                                      page that never gets ready); 'sent':
+//                                      for nothing, the page still arriving
+//                                      (Chromium and Firefox)
 //   tab.goto(url), tab.reload(), tab.click(selector), tab.type(selector, text),
 //   tab.fill(selector, text), tab.key('Enter' | 'Escape' | 'Control+V' | …),
 //   tab.evaluate(fn, ...args), tab.waitFor(fn, ...args), tab.value(selector),
@@ -108,6 +112,18 @@ class Tab {
         await this.ready();
     }
 
+    // What context.open waits for: see the top of this file.
+    async open(url, until = 'ready') {
+        if (until === 'ready')
+            await this.goto(url);
+        else if (until === 'load')
+            await this.impl.goto(url);
+        else if (until === 'sent')
+            await this.impl.send(url);
+        else
+            throw new Error(`open: until ${until}?`);
+    }
+
     async reload() {
         await this.impl.reload();
         await this.ready();
@@ -180,16 +196,17 @@ async function chromiumContext(context, { touch, beforeLoad }) {
     if (beforeLoad)
         await context.addInitScript(beforeLoad);
     return {
-        async open(url) {
+        async open(url, { until } = {}) {
             const page = await context.newPage();
             const tab = driverTab(page, {
                 page,
+                send: target => page.goto(target, { waitUntil: 'commit' }),
                 ...(touch ? { click: selector => page.tap(selector) } : {}),
                 key: name => page.keyboard.press(name),
                 resize: (w, h) => page.setViewportSize({ width: w, height: h }),
                 upload: (selector, file) => page.setInputFiles(selector, file),
             });
-            await tab.goto(url);
+            await tab.open(url, until);
             return tab;
         },
         close: () => context.close(),
@@ -260,7 +277,7 @@ async function launchFirefox({ prefs = {}, profile, colorScheme } = {}) {
                 ? { newPage: () => browser.newPage(), close: () => browser.close() }
                 : await browser.createBrowserContext();
             return {
-                async open(url) {
+                async open(url, { until } = {}) {
                     const page = await context.newPage();
                     page.setDefaultTimeout(WAIT);
                     page.setDefaultNavigationTimeout(READY_WAIT);
@@ -279,8 +296,17 @@ async function launchFirefox({ prefs = {}, profile, colorScheme } = {}) {
                         },
                         resize: (w, h) => page.setViewport({ width: w, height: h }),
                         upload: async (selector, file) => (await page.$(selector)).uploadFile(file),
+                        // Puppeteer's navigation waits at least for the
+                        // document's end: it is left to run, and the page
+                        // is there once it answers at its address.
+                        async send(target) {
+                            page.goto(target).catch(() => {});
+                            const address = new URL(target).href;
+                            await poll(() => page.evaluate(() => location.href).then(href => href === address, () => false),
+                                { what: `the page at ${address}` });
+                        },
                     });
-                    await tab.goto(url);
+                    await tab.open(url, until);
                     return tab;
                 },
                 close: () => context.close(),
@@ -431,7 +457,7 @@ async function launchWebKit({ profile, colorScheme } = {}) {
             let current = await command('GET', `${S}/window`);
             let unused = current;
             return {
-                async open(url) {
+                async open(url, { until } = {}) {
                     const handle = unused ?? (await command('POST', `${S}/window/new`, { type: 'tab' })).handle;
                     unused = null;
                     const size = { width, height };
@@ -484,6 +510,9 @@ async function launchWebKit({ profile, colorScheme } = {}) {
                             await on();
                             await command('POST', `${S}/refresh`, {});
                         },
+                        send() {
+                            throw new Error("WebKit's driver waits for a page's end: it cannot open one still arriving");
+                        },
                         // To the middle of the view first, as a user scrolls to
                         // what they tap: WebDriver would leave it under the
                         // page's sticky tab bar.
@@ -529,7 +558,7 @@ async function launchWebKit({ profile, colorScheme } = {}) {
                         },
                     });
                     await resize(width, height);
-                    await tab.goto(url);
+                    await tab.open(url, until);
                     return tab;
                 },
                 async close() {

@@ -7,8 +7,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { engineName, engineAndSite } from './engines.mjs';
+import { engineName, engineAndSite, poll } from './engines.mjs';
+import { fieldIds, formLogic } from './form-logic.mjs';
 
+const logic = await formLogic();
 const { engine, server } = await engineAndSite();
 const context = await engine.newContext({ width: 360, height: 740 });
 const tab = await context.open(server.origin);
@@ -26,25 +28,33 @@ const where = () => tab.evaluate(() => {
         statusUnderButtons: page.querySelector('.send-status').previousElementSibling === page.querySelector('.result .share'),
     };
 });
-// What the text then writes with nothing in it: Técnico and Observações are filled.
-const EMPTY = 'Vazios: Material Utilizado, PAC, Porta, Luz Poste, Luz Interna, Luz Sistema, Download 1, Upload 1, '
-    + 'Download 2, Upload 2, Média, Latitude (-22), Longitude (-47).';
+// What the text then writes with nothing in it, by their labels (the
+// logic's): Técnico and Observações are filled.
+const TYPED = { Tecnico: 'Maria', Obs: 'cliente ausente, deixado com o vizinho' };
+const EMPTY = `Vazios: ${logic.logic.baixa('tabFTTH', 'skInstMud', TYPED).writtenEmpty
+    .map(field => logic.facts.field(field).label.replace(/:$/, '')).join(', ')}.`;
 // The window at its new size, which a driver may answer before the page has it.
 async function resize(width, height) {
     await tab.resize(width, height);
     await tab.waitFor((w, h) => window.innerWidth === w && window.innerHeight === h, width, height);
 }
-const inView = (thing, view, what) => assert.ok(thing.top >= view.top - 1 && thing.bottom <= view.bottom + 1,
+const within = (thing, view) => thing.top >= view.top - 1 && thing.bottom <= view.bottom + 1;
+const inView = (thing, view, what) => assert.ok(within(thing, view),
     `${what} at ${thing.top}–${thing.bottom}, the view ${view.top}–${view.bottom}`);
 
 for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
     test(`${engineName}, ${width} × ${height}: after Baixa the text's end, its buttons and the fields left empty are in view, and Copiar's message under them`, { timeout: 60_000 }, async () => {
         await resize(width, height);
-        await tab.fill('#edtTecnico', 'Maria');
-        await tab.fill('#edtObs', 'cliente ausente, deixado com o vizinho');
+        await tab.fill('#edtTecnico', TYPED.Tecnico);
+        await tab.fill('#edtObs', TYPED.Obs);
         await tab.evaluate(() => window.scrollTo(0, 0));
         await tab.click('#btnBaixa');
-        const after = await where();
+        // Brought into view once the text is on screen (each look waits for
+        // it, the last one checked below).
+        const after = await poll(async () => {
+            const now = await where();
+            return within(now.buttons, now.view) && within(now.status, now.view) && now.box.bottom <= now.view.bottom + 1 ? now : null;
+        }).catch(() => where());
         inView(after.buttons, after.view, 'Copiar and Compartilhar');
         inView(after.status, after.view, 'the status');
         assert.equal(await tab.evaluate(() => document.querySelector('.page:not([hidden]) .send-status').textContent), EMPTY);
@@ -60,6 +70,77 @@ for (const [width, height] of [[360, 740], [412, 915], [915, 412]]) {
         assert.deepEqual(await tab.errors(), []);
     });
 }
+
+// Baixa's handler leaves the laying out to the frame it asks for: what
+// brings the result into view measures the page after that frame has been
+// drawn, not in the handler, where it would lay the page out first.
+test(`${engineName}, 360 × 740: Baixa measures and scrolls the page only after its frame`, { timeout: 60_000 }, async () => {
+    await resize(360, 740);
+    await tab.fill('#edtObs', 'medido depois do quadro');
+    await tab.evaluate(() => window.scrollTo(0, 0));
+    const calls = await tab.evaluate(async () => {
+        const made = [];
+        const watched = [[Element.prototype, 'getBoundingClientRect'], [Element.prototype, 'scrollIntoView'], [window, 'scrollBy'], [window, 'scrollTo']];
+        const own = watched.map(([holder, name]) => [holder, name, holder[name]]);
+        for (const [holder, name, original] of own) {
+            holder[name] = function (...args) {
+                made.push(name);
+                return original.apply(this, args);
+            };
+        }
+        document.getElementById('btnBaixa').click();
+        const inHandler = made.splice(0);
+        await new Promise(resolve => { requestAnimationFrame(() => setTimeout(resolve)); });
+        for (let frames = 0; !made.includes('scrollBy') && frames < 100; ++frames)
+            await new Promise(resolve => { requestAnimationFrame(resolve); });
+        for (const [holder, name, original] of own)
+            holder[name] = original;
+        return { inHandler, after: [...new Set(made)] };
+    });
+    assert.deepEqual(calls.inHandler, []);
+    assert.ok(calls.after.includes('getBoundingClientRect') && calls.after.includes('scrollBy'), calls.after.join(' '));
+    assert.deepEqual(await tab.errors(), []);
+});
+
+// A text from before the last changes is made anew by Baixa where it
+// stood: in the frame that shows the new text the box does not move and
+// looks as a fresh one does, the note's words gone; the note's room goes
+// after that frame.
+test(`${engineName}, 360 × 740: Baixa's new text shows where the old one stood, its note gone a frame later`, { timeout: 60_000 }, async () => {
+    await resize(360, 740);
+    await tab.fill('#edtObs', 'primeira');
+    await tab.click('#btnBaixa');
+    await tab.fill('#edtObs', 'segunda');
+    await tab.waitFor(() => document.getElementById('memBaixa-note').textContent !== '');
+    const seen = await tab.evaluate(async () => {
+        const box = document.getElementById('memBaixa');
+        const note = document.getElementById('memBaixa-note');
+        const look = () => ({
+            top: box.getBoundingClientRect().top + window.scrollY,
+            border: getComputedStyle(box).borderTopColor,
+            note: note.textContent !== '',
+            room: note.getClientRects().length > 0 && note.offsetHeight > 0,
+        });
+        const stale = look();
+        const fresh = document.createElement('textarea');
+        fresh.className = 'closing';
+        box.after(fresh);
+        const freshBorder = getComputedStyle(fresh).borderTopColor;
+        fresh.remove();
+        document.getElementById('btnBaixa').click();
+        const inFrame = await new Promise(resolve => { requestAnimationFrame(() => resolve(look())); });
+        let later = look();
+        for (let frames = 0; later.room && frames < 100; ++frames)
+            later = await new Promise(resolve => { requestAnimationFrame(() => resolve(look())); });
+        return { stale, inFrame, later, freshBorder };
+    });
+    assert.equal(seen.stale.note, true);
+    assert.notEqual(seen.stale.border, seen.freshBorder);
+    assert.deepEqual(seen.inFrame, { top: seen.stale.top, border: seen.freshBorder, note: false, room: true });
+    assert.deepEqual({ ...seen.later, top: undefined }, { top: undefined, border: seen.freshBorder, note: false, room: false });
+    assert.match(await tab.value('#memBaixa'), /Observações: segunda$/);
+    assert.deepEqual(await tab.errors(), []);
+});
 
 // Observações wraps and grows, so that a long remark is read back whole
 // while typed (by field-sizing, or where an engine lacks it, by the page);
@@ -85,15 +166,13 @@ test(`${engineName}, 360 × 740: Observações grows with a long remark, and sta
 // what: a group all of whose fields are out, by its caption, and the fields
 // left to fill in whose lines the text leaves out all the same.
 const FOLDED = [
-    { page: 'pgFTTH', kind: 'rdbManu', shown: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta', 'edtLuzPoste', 'edtLuzInterna',
-        'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'], line: 'Não usados em Manutenção: Coordenadas.' },
-    { page: 'pgPAC', kind: 'rdbCanc2', shown: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'],
+    { page: 'pgFTTH', kind: 'rdbManu', shown: fieldIds(logic, 'tabFTTH', 'skManu'), line: 'Não usados em Manutenção: Coordenadas.' },
+    { page: 'pgPAC', kind: 'rdbCanc2', shown: fieldIds(logic, 'tabPAC', 'skCanc'),
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade.' },
     // Sinal and CCQ stay to be filled in, but the text leaves them out.
-    { page: 'pgRADIO', kind: 'rdbCanc3', shown: ['edtTecnico3', 'edtMatRet3', 'edtSinal', 'edtCCQ', 'edtObs3'],
+    { page: 'pgRADIO', kind: 'rdbCanc3', shown: fieldIds(logic, 'tabRADIO', 'skCanc'),
       line: 'Não usados em Cancelamento: Material Utilizado, Coordenadas, Teste de Velocidade. Sinal e CCQ não entram no texto de Cancelamento.' },
-    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ', 'edtLatitude3', 'edtLongitude3',
-        'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'], line: '' },
+    { page: 'pgRADIO', kind: 'rdbInstMud3', shown: fieldIds(logic, 'tabRADIO', 'skInstMud'), line: '' },
 ];
 
 test(`${engineName}, 360 × 740: the fields a kind leaves out are folded away, and the line above Baixa names them and what the text leaves out`, { timeout: 60_000 }, async () => {

@@ -5,18 +5,18 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { fieldIds, formLogic } from './form-logic.mjs';
 import { pageErrors } from './harness.mjs';
 import { phoneApp } from './phone-app.mjs';
 
 const app = phoneApp();
+const logic = await formLogic();
 
 // The enabled fields of each page under a kind, in the order Enter visits them.
 const CASES = [
-    { tab: 'pgFTTH', kind: 'rdbManu', baixa: 'btnBaixa', memo: 'memBaixa', order: ['edtTecnico', 'edtMatRet', 'edtMatUtil', 'edtPAC', 'edtPorta',
-        'edtLuzPoste', 'edtLuzInterna', 'edtLuzSistema', 'edtDown1', 'edtUp1', 'edtDown2', 'edtUp2', 'edtMedia', 'edtObs'] },
-    { tab: 'pgPAC', kind: 'rdbCanc2', baixa: 'btnBaixa2', memo: 'memBaixa2', order: ['edtTecnico2', 'edtMatRet2', 'edtPAC2', 'edtPorta2', 'edtObs2'] },
-    { tab: 'pgRADIO', kind: 'rdbInstMud3', baixa: 'btnBaixa3', memo: 'memBaixa3', order: ['edtTecnico3', 'edtMatRet3', 'edtMatUtil3', 'edtSinal', 'edtCCQ',
-        'edtLatitude3', 'edtLongitude3', 'edtDown5', 'edtUp5', 'edtDown6', 'edtUp6', 'edtMedia3', 'edtObs3'] },
+    { tab: 'pgFTTH', kind: 'rdbManu', baixa: 'btnBaixa', memo: 'memBaixa', order: fieldIds(logic, 'tabFTTH', 'skManu') },
+    { tab: 'pgPAC', kind: 'rdbCanc2', baixa: 'btnBaixa2', memo: 'memBaixa2', order: fieldIds(logic, 'tabPAC', 'skCanc') },
+    { tab: 'pgRADIO', kind: 'rdbInstMud3', baixa: 'btnBaixa3', memo: 'memBaixa3', order: fieldIds(logic, 'tabRADIO', 'skInstMud') },
 ];
 
 for (const c of CASES) {

@@ -34,10 +34,13 @@ const KINDS = { skInstMud: 0, skManu: 1, skCanc: 2 };
 const INT_MIN = -(2 ** 31);
 const INT_MAX = 2 ** 31 - 1;
 
+// How many fields the logic has.
+const fieldCount = exports => exports.quintaro_names(2);
+
 // Every field empty, so that the input's lengths add up.
 function emptyInput(exports) {
     exports.quintaro_input(0);
-    new Uint32Array(exports.memory.buffer, exports.quintaro_input_lengths(), 18).fill(0);
+    new Uint32Array(exports.memory.buffer, exports.quintaro_input_lengths(), fieldCount(exports)).fill(0);
 }
 
 test('the C interface answers every tab and the kinds it offers, and 0 to any other number', { timeout: 10_000 }, async () => {
@@ -83,7 +86,7 @@ test('the C interface refuses field lengths that do not add up to the input', { 
         const exports = await api();
         const at = exports.quintaro_input(c.input.length);
         new Uint16Array(exports.memory.buffer, at, c.input.length).set([...c.input].map(ch => ch.charCodeAt(0)));
-        const lengths = new Uint32Array(exports.memory.buffer, exports.quintaro_input_lengths(), 18);
+        const lengths = new Uint32Array(exports.memory.buffer, exports.quintaro_input_lengths(), fieldCount(exports));
         lengths.fill(0);
         for (const [field, length] of Object.entries(c.lengths))
             lengths[field] = length;
@@ -175,7 +178,7 @@ test('logic.js gives a code\'s MAC, a field\'s fixed texts and the ones a value 
     assert.equal(logic.repeatedFixedTexts('LuzInterna', '18,5'), null);
     assert.equal(logic.repeatedFixedTexts('Sinal', '-60'), null);
 
-    for (const field of [-1, 18, INT_MAX, INT_MIN]) {
+    for (const field of [-1, fieldCount(exports), INT_MAX, INT_MIN]) {
         assert.equal(exports.quintaro_field_affixes(field), 0, `field ${field}`);
         exports.quintaro_input(1);
         assert.equal(exports.quintaro_repeated_fixed_texts(field), 0, `field ${field}`);

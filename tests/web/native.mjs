@@ -3,13 +3,15 @@
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
+import { formLogic } from './form-logic.mjs';
 import { root } from './harness.mjs';
 
-// The members of TBaixaFields in their order, and the values of the tabs
-// and kinds, as the logic declares them: written here on their own, so that
-// a name the page's module gives a wrong value shows as a difference.
-const FIELDS = ['Tecnico', 'MatRet', 'MatUtil', 'PAC', 'Porta', 'LuzPoste', 'LuzInterna', 'LuzSistema', 'Sinal',
-    'CCQ', 'Latitude', 'Longitude', 'Down1', 'Up1', 'Down2', 'Up2', 'Media', 'Obs'];
+// The fields in the order of TBaixaFields' members, as the module names
+// them (the C interface's fuzzer holds its names to the native logic's).
+// The values of the tabs and kinds as the logic declares them: written here
+// on their own, so that a name the page's module gives a wrong value shows
+// as a difference.
+const FIELDS = [...(await formLogic()).logic.fields].sort(([, a], [, b]) => a - b).map(([name]) => name);
 const TABS = { tabFTTH: 0, tabPAC: 1, tabRADIO: 2 };
 const KINDS = { skInstMud: 0, skManu: 1, skCanc: 2 };
 

@@ -9,7 +9,11 @@
 //   stalled   names of files whose requests are taken and never answered,
 //             as a host or a signal that hangs (until the server stops);
 //   headers   more headers on every answer (a host's Vary, say);
-//   redirects addresses sent on to others, as { '/': '/index.html' }.
+//   redirects addresses sent on to others, as { '/': '/index.html' };
+//   cut       names of files answered with only a share of their bytes, as
+//             a page whose connection a weak signal ended (name => share);
+//   held      names of files answered up to a share of their bytes, the rest
+//             held back until server.release(), as a download that stalls.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs/promises';
 import http from 'node:http';
@@ -40,6 +44,12 @@ export async function startServer(root, { compress = false, host = '127.0.0.1' }
         stalled: new Set(),
         headers: {},
         redirects: {},
+        cut: new Map(),
+        held: new Map(),
+        releases: [],
+        release() {
+            this.releases.splice(0).forEach(release => release());
+        },
         async stop() {
             this.http.closeAllConnections();
             await new Promise(resolve => this.http.close(resolve));
@@ -84,8 +94,21 @@ export async function startServer(root, { compress = false, host = '127.0.0.1' }
                 body = zlib.gzipSync(body, { level: 9 });
                 headers['Content-Encoding'] = 'gzip';
             }
+            // A page cut short or stalled is never kept as the whole page.
+            if (server.cut.has(name) || server.held.has(name)) {
+                delete headers.ETag;
+                headers['Cache-Control'] = 'no-store';
+            }
+            if (server.cut.has(name))
+                body = body.subarray(0, Math.floor(body.length * server.cut.get(name)));
             server.bytesSent += body.length;
-            response.writeHead(200, headers);
+            response.writeHead(200, { ...headers, 'Content-Length': body.length });
+            if (server.held.has(name)) {
+                const at = Math.floor(body.length * server.held.get(name));
+                response.write(body.subarray(0, at));
+                server.releases.push(() => response.end(body.subarray(at)));
+                return;
+            }
             response.end(body);
         } catch {
             response.writeHead(404).end();

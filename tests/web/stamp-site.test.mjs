@@ -14,9 +14,11 @@ import vm from 'node:vm';
 
 import { filesUnder, root } from './harness.mjs';
 import { instantiateLogic } from '../../web/logic.js';
+import { formFacts } from '../../web/tools/form-facts.mjs';
 
 const STAMP = path.join(root, 'web/tools/stamp-site.mjs');
 const WASM = path.join(root, 'build-web/wasm/quintaro.wasm');
+const FORM_WASM = path.join(root, 'build-web/wasm/quintaro-form.wasm');
 const READER = ['decoder-worker.js', 'zxing-reader.js', 'zxing_reader.wasm', 'zxing-wasm-LICENSE.txt', 'zxing-cpp-LICENSE.txt']
     .map(name => `reader/${name}`);
 let scratch;
@@ -30,6 +32,7 @@ after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 const PAGE = `<!DOCTYPE html><html><head>
 <meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'">
+<script src="start-watch.js"></script>
 <meta name="quintaro-version" content="@VERSION@">
 <link rel="stylesheet" href="app.css">
 <script type="application/wasm" id="quintaro-wasm"></script>
@@ -48,8 +51,11 @@ function stamp(name, modules) {
     const fixed = {
         'index.html': PAGE,
         'app.css': 'body { margin: 0; }\n',
+        // The page's first script: not a module.
+        'start-watch.js': "// Said first.\nglobalThis.watched = document.title;\n",
         'sw.js': "const VERSION = 'development';\nconst FILES = {};\nconst READER_VERSION = 'development';\nconst READER_FILES = {};\n",
         'quintaro.wasm': fs.readFileSync(WASM),
+        'quintaro-form.wasm': fs.readFileSync(FORM_WASM),
         'web-192.png': 'png',
         ...Object.fromEntries(READER.map(file => [file, `${file}\n`])),
     };
@@ -113,6 +119,7 @@ test('modules it takes run as one script, each after what it imports, under the 
     assert.equal(run.status, 0, run.stderr);
     const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
     const script = page.match(/<script type="module">([^]*?)<\/script>/)[1];
+    const watch = page.match(/<script>([^]*?)<\/script>/)[1];
     const style = page.match(/<style>([^]*?)<\/style>/)[1];
     // The comments are left out; what runs is the same.
     assert.doesNotMatch(script, /The key, said twice|Not a line of the page's|nor this/);
@@ -121,7 +128,10 @@ test('modules it takes run as one script, each after what it imports, under the 
     assert.equal(vm.runInContext('JSON.stringify(result)', context), JSON.stringify(['oi k', 'kk', 'one\n// two', 'three // four', 'ww']));
     const hash = text => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
     const policy = page.match(/content="(default-src[^"]*)"/)[1];
-    assert.ok(policy.includes(`script-src ${hash(script)} 'wasm-unsafe-eval'`), policy);
+    assert.ok(policy.includes(`script-src ${hash(watch)} ${hash(script)} 'wasm-unsafe-eval'`), policy);
+    assert.equal(watch, 'globalThis.watched=document.title;');
+    // V8's hint that the script's functions all run at the start.
+    assert.match(script, /^\n\/\/# allFunctionsCalledOnLoad\n/);
     assert.ok(policy.includes(`style-src ${hash(style)}`), policy);
     assert.match(page, /content="9\.9\.9"/);
     assert.deepEqual(filesUnder(run.site), ['index.html', 'sw.js', 'web-192.png', ...READER].sort());
@@ -183,12 +193,14 @@ test('the stamping stops without the service pages\' marker, or with two', { tim
 
 // Each page's radios are the kinds its tab offers, in order, the first one
 // checked; its fields are the tab's, each showing its line's fixed texts, and
-// the coordinates' captions the degrees their lines fix.
+// labelled as the logic labels it (the coordinates' with the degrees their
+// lines fix).
 test('the service pages hold each tab\'s kinds, fields and fixed texts as the logic gives them', { timeout: 30_000 }, async () => {
     const run = stamp('pages', { 'app.js': 'globalThis.result = 1;\n' });
     assert.equal(run.status, 0, run.stderr);
     const page = fs.readFileSync(path.join(run.site, 'index.html'), 'utf8');
     const logic = await instantiateLogic(fs.readFileSync(WASM));
+    const facts = formFacts(await instantiateLogic(fs.readFileSync(FORM_WASM)));
     const sections = [...page.matchAll(/<section id="(\w+)"[^>]* data-tab="(\w+)"[^>]*>([^]*?)<\/section>/g)];
     assert.deepEqual(sections.map(([, , tab]) => tab), [...logic.tabs.keys()]);
     for (const [, id, tab, markup] of sections) {
@@ -199,8 +211,7 @@ test('the service pages hold each tab\'s kinds, fields and fixed texts as the lo
         assert.deepEqual(fields.map(each => each[4]), logic.tabFields(tab), `${id}: fields`);
         for (const [, , caption, before = '', field, after = ''] of fields) {
             assert.deepEqual({ before, after }, logic.fieldAffixes(field), `${id}: ${field}`);
-            if (field === 'Latitude' || field === 'Longitude')
-                assert.equal(caption, `${field} (${logic.fixedDegrees(field)}):`, `${id}: ${field}`);
+            assert.equal(caption, facts.field(field).label, `${id}: ${field}`);
         }
     }
 });

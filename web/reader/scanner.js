@@ -4,14 +4,14 @@
 // which is open only while the view is, and ended on every way out.
 import { ReaderNotKept, decodeImage } from './decoder.js';
 
-const scanDialog = document.getElementById('dlgLer');
-const viewer = scanDialog.querySelector('.viewer');
+const scanDialog = /** @type {HTMLDialogElement} */ (document.getElementById('dlgLer'));
+const viewer = /** @type {HTMLElement} */ (scanDialog.querySelector('.viewer'));
 const video = viewer.querySelector('video');
-const marks = viewer.querySelector('.marks');
+const marks = /** @type {HTMLCanvasElement} */ (viewer.querySelector('.marks'));
 const scanStatus = scanDialog.querySelector('.scan-status');
-const candidateList = scanDialog.querySelector('.candidates');
-const torchButton = scanDialog.querySelector('[data-action="luz"]');
-const photoInput = document.getElementById('fileFoto');
+const candidateList = /** @type {HTMLElement} */ (scanDialog.querySelector('.candidates'));
+const torchButton = /** @type {HTMLButtonElement} */ (scanDialog.querySelector('[data-action="luz"]'));
+const photoInput = /** @type {HTMLInputElement} */ (document.getElementById('fileFoto'));
 
 const NO_CAMERA = 'Sem acesso à câmera. Digite o código ou use Foto.';
 // Browsers give the camera only to a page opened over https: the site is

@@ -1,82 +1,58 @@
 // The three service-order pages' markup, made when the site is stamped from
-// one description of the form: its groups of fields, top to bottom, with
-// their captions. Which of them a page shows, which kinds it offers, and
-// the fixed texts each field's box shows around it (with a note under it
-// for a value that repeats them) are the logic's. Controls keep the desktop
-// form's names as their ids.
+// the logic's description of the form: which fields a page shows, their
+// captions, their ids (the desktop form's control names), their keyboards,
+// their lines and groups, which kinds a page offers, and the fixed texts
+// each field's box shows around it (with a note under it for a value that
+// repeats them).
 
-// Each page, and the ids its controls bear where they are not the field's
-// name and the page's number ("edtTecnico2"), as the desktop form has them.
+import { formFacts } from './form-facts.mjs';
+
+// Each page, and the ids of its controls that are not fields.
 const PAGES = [
-    { id: 'pgFTTH', tab: 'tabFTTH', kindName: 'kindFTTH', number: '', limpar: 'btnLimparCampos',
-      groups: { light: 'GroupBox1', coordinates: 'GroupBox2', speed: 'GroupBox3' }, ids: {} },
-    { id: 'pgPAC', tab: 'tabPAC', kindName: 'kindPAC', number: '2', limpar: 'btnLimparCampos2',
-      groups: { coordinates: 'GroupBox4', speed: 'GroupBox6' },
-      ids: { Down1: 'edtDown3', Up1: 'edtUp3', Down2: 'edtDown4', Up2: 'edtUp4' } },
-    { id: 'pgRADIO', tab: 'tabRADIO', kindName: 'kindRADIO', number: '3', limpar: 'edtLimparCampos3',
-      groups: { coordinates: 'GroupBox7', speed: 'GroupBox9' },
-      ids: { Sinal: 'edtSinal', CCQ: 'edtCCQ', Down1: 'edtDown5', Up1: 'edtUp5', Down2: 'edtDown6', Up2: 'edtUp6' } },
+    { id: 'pgFTTH', tab: 'tabFTTH', kindName: 'kindFTTH', number: '', limpar: 'btnLimparCampos' },
+    { id: 'pgPAC', tab: 'tabPAC', kindName: 'kindPAC', number: '2', limpar: 'btnLimparCampos2' },
+    { id: 'pgRADIO', tab: 'tabRADIO', kindName: 'kindRADIO', number: '3', limpar: 'edtLimparCampos3' },
 ];
 
 const KIND_CAPTIONS = { skInstMud: 'Instalação/Mudança', skManu: 'Manutenção', skCanc: 'Cancelamento' };
 
-// Each field's caption, to which a coordinate's adds the degrees its line
-// fixes ("Latitude (-22):"); `numeric` brings up the numeric keypad (not for
-// Sinal, typed with its minus sign, which iOS's numeric keypads lack: it
-// keeps the full keyboard); `reader` puts "Ler código" beside it, in a box
-// that wraps and grows to show every code read into it; `name`
-// capitalizes each word, `prose` each sentence, with the phone's spelling
-// help.
-const FIELDS = {
-    Tecnico: { caption: 'Técnico Responsável', name: true },
-    MatRet: { caption: 'Material Retirado', reader: true },
-    MatUtil: { caption: 'Material Utilizado', reader: true },
-    PAC: { caption: 'PAC' },
-    Porta: { caption: 'Porta', numeric: true },
-    Sinal: { caption: 'Sinal' },
-    CCQ: { caption: 'CCQ', numeric: true },
-    LuzPoste: { caption: 'Luz Poste', numeric: true },
-    LuzInterna: { caption: 'Luz Interna', numeric: true },
-    LuzSistema: { caption: 'Luz Sistema', numeric: true },
-    Latitude: { caption: 'Latitude', degrees: true, numeric: true },
-    Longitude: { caption: 'Longitude', degrees: true, numeric: true },
-    Down1: { caption: 'Download 1', numeric: true },
-    Up1: { caption: 'Upload 1', numeric: true },
-    Down2: { caption: 'Download 2', numeric: true },
-    Up2: { caption: 'Upload 2', numeric: true },
-    Media: { caption: 'Média', numeric: true },
-    Obs: { caption: 'Observações', prose: true },
-};
+// The group whose fields a position fills, with the buttons that ask for it.
+const GPS_GROUP = 'fgCoordinates';
 
-// The form, top to bottom: a field, a row of fields side by side, or a
-// group (`legend`, its id among the page's `groups`, what it holds). A part
-// whose fields the page's tab does not carry is left out.
-const field = name => ({ fields: [name] });
-const row = (...names) => ({ row: true, fields: names });
-const FORM = [
-    field('Tecnico'),
-    field('MatRet'),
-    field('MatUtil'),
-    row('PAC', 'Porta'),
-    row('Sinal', 'CCQ'),
-    { legend: 'Luz', group: 'light', parts: [field('LuzPoste'), field('LuzInterna'), field('LuzSistema')] },
-    { legend: 'Coordenadas', group: 'coordinates', parts: [row('Latitude', 'Longitude')], gps: true },
-    { legend: 'Teste de Velocidade', group: 'speed', parts: [row('Down1', 'Up1'), row('Down2', 'Up2'), field('Media')] },
-    field('Obs'),
-];
+// The page's parts, top to bottom, from the fields its tab carries by their
+// lines and groups: a line of fields (side by side where it has more than
+// one), or a group (`group`, what it holds).
+function partsOf(logic, facts, tab) {
+    const fields = [...logic.tabFields(tab)].sort((a, b) => facts.field(a).line - facts.field(b).line);
+    const parts = [];
+    for (const name of fields) {
+        const { line, group } = facts.field(name);
+        let into = parts;
+        if (group !== 'fgNone') {
+            if (parts.at(-1)?.group !== group)
+                parts.push({ group, parts: [] });
+            into = parts.at(-1).parts;
+        }
+        if (into.at(-1)?.line === line)
+            into.at(-1).fields.push(name);
+        else
+            into.push({ line, fields: [name] });
+    }
+    return parts;
+}
 
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
 const escape = text => text.replace(/[&<>"]/g, c => ESCAPES[c]);
 const indent = (depth, lines) => lines.map(line => `${' '.repeat(depth)}${line}`);
-const fieldsOf = part => part.fields ?? part.parts.flatMap(fieldsOf);
 
 // A field's box shows the fixed texts its line writes around the value, so
 // that nobody types them a second time, and the note under it (app.js fills
 // it) says when the value repeats one all the same.
-function fieldMarkup(logic, page, name) {
-    const { caption, degrees, numeric, reader, name: names, prose } = FIELDS[name];
-    const grows = prose || reader;
-    const id = page.ids[name] ?? `edt${name}${page.number}`;
+function fieldMarkup(logic, facts, page, name) {
+    const { caption, label, controls, keyboard, readsCode } = facts.field(name);
+    const [numeric, names, prose] = ['kbNumbers', 'kbNames', 'kbProse'].map(each => keyboard === each);
+    const grows = prose || readsCode;
+    const id = controls[page.tab];
     const { before, after } = logic.fieldAffixes(name);
     const affix = (text, side) => `<span class="affix ${side}" id="${id}-${side}">${escape(text)}</span>`;
     const described = [before && `${id}-before`, after && `${id}-after`].filter(Boolean);
@@ -97,16 +73,16 @@ function fieldMarkup(logic, page, name) {
     // The names typed before, which app.js offers under Técnico.
     if (names)
         box = `${box}<div class="names" id="${id}-names" role="group" aria-label="Nomes usados antes" hidden></div>`;
-    if (reader)
+    if (readsCode)
         box = `<div class="with-button">${box}<button type="button" id="btnLer${name}${page.number}" data-action="ler" aria-label="Ler código: ${caption}">Ler código</button></div>`;
-    const label = degrees ? `${caption} (${escape(logic.fixedDegrees(name))})` : caption;
-    return `<div class="field"><label for="${id}">${label}:</label>${box}</div>`;
+    return `<div class="field"><label for="${id}">${escape(label)}</label>${box}</div>`;
 }
 
-function partMarkup(logic, page, part) {
-    if (part.legend) {
+function partMarkup(logic, facts, page, part) {
+    if (part.group) {
         const n = page.number;
-        const gps = !part.gps ? [] : [
+        const { legend, controls } = facts.group(part.group);
+        const gps = part.group !== GPS_GROUP ? [] : [
             '<div class="buttons gps">',
             `    <button type="button" id="btnUsarGPS${n}" data-action="gps">Usar GPS</button>`,
             `    <button type="button" id="btnCancelarGPS${n}" data-action="gps-cancelar" hidden>Cancelar</button>`,
@@ -114,23 +90,17 @@ function partMarkup(logic, page, part) {
             '<p class="status gps-status" role="status"></p>',
         ];
         return [
-            `<fieldset id="${page.groups[part.group]}"><legend>${part.legend}</legend>`,
-            ...indent(4, [...part.parts.flatMap(each => partMarkup(logic, page, each)), ...gps]),
+            `<fieldset id="${controls[page.tab]}"><legend>${escape(legend)}</legend>`,
+            ...indent(4, [...part.parts.flatMap(each => partMarkup(logic, facts, page, each)), ...gps]),
             '</fieldset>',
         ];
     }
-    const fields = part.fields.map(name => fieldMarkup(logic, page, name));
-    return part.row ? ['<div class="row">', ...indent(4, fields), '</div>'] : fields;
+    const fields = part.fields.map(name => fieldMarkup(logic, facts, page, name));
+    return fields.length > 1 ? ['<div class="row">', ...indent(4, fields), '</div>'] : fields;
 }
 
-function pageMarkup(logic, page, shown) {
-    const carried = logic.tabFields(page.tab);
-    const parts = FORM.filter(part => fieldsOf(part).every(name => carried.includes(name)));
-    const laidOut = parts.flatMap(fieldsOf);
-    // A field the form lacks would be missing from the page, one it shows
-    // twice would be read twice: the form must lay out exactly the tab's.
-    if ([...laidOut].sort().join() !== [...carried].sort().join())
-        throw new Error(`${page.id}: the form lays out ${laidOut.join(', ')}, but ${page.tab} carries ${carried.join(', ')}`);
+function pageMarkup(logic, facts, page, shown) {
+    const parts = partsOf(logic, facts, page.tab);
     const n = page.number;
     const kinds = logic.tabKinds(page.tab).map((kind, i) => {
         if (!(kind in KIND_CAPTIONS))
@@ -148,7 +118,7 @@ function pageMarkup(logic, page, shown) {
                 `<div class="kinds" role="radiogroup" aria-label="Tipo de serviço" aria-describedby="${page.id}-unused">`,
                 ...indent(2, kinds),
                 '</div>',
-                ...parts.flatMap(part => partMarkup(logic, page, part)),
+                ...parts.flatMap(part => partMarkup(logic, facts, page, part)),
                 // What the kind leaves out of the form and of the text, named
                 // by app.js, above Baixa: there it moves no field above it
                 // when a kind is tapped, and is read before the text is made.
@@ -175,7 +145,9 @@ function pageMarkup(logic, page, shown) {
 }
 
 // The pages' markup, each line indented by `depth`; the first page is the
-// one shown.
+// one shown. `logic` is made from the stamping's module, which describes the
+// form (form-facts.mjs).
 export function servicePages(logic, depth) {
-    return indent(depth, PAGES.flatMap((page, i) => pageMarkup(logic, page, i === 0))).join('\n');
+    const facts = formFacts(logic);
+    return indent(depth, PAGES.flatMap((page, i) => pageMarkup(logic, facts, page, i === 0))).join('\n');
 }

@@ -1,10 +1,11 @@
 // Makes the published site from a folder of the app's files:
 //   node web/tools/stamp-site.mjs <files> <site> <version>
 // The service-order pages' markup is made from the logic's module
-// (service-pages.mjs). The page goes out as one file: its style sheet, its
-// modules (joined and minified) and the logic's WebAssembly module (in
-// hexadecimal) are put inside index.html, with the hashes of the inline style and
-// script in its Content-Security-Policy,
+// (service-pages.mjs): from its build that describes the form
+// (quintaro-form.wasm), which is not published. The page goes out as one
+// file: its style sheet, its modules (joined and minified) and the logic's
+// WebAssembly module (in hexadecimal) are put inside index.html, with the
+// hashes of the inline style and script in its Content-Security-Policy,
 // so that a first visit needs one request before the page works instead of
 // two in a row. The version goes into the page, and the service worker gets
 // the list of files with their hashes and a version name that changes
@@ -101,11 +102,11 @@ function oneScript(entry) {
     return { script: parts.join('\n'), inlined: order };
 }
 
-// The script as published: without its comments (notes for the page's
+// A script as published: without its comments (notes for the page's
 // developers) and with short names, since a first visit waits for every
 // byte and parses it: half the size, a quarter less to send.
-async function publishedScript(script) {
-    const { code } = await minify(script, { module: true, compress: { passes: 2 }, format: { comments: false } });
+async function publishedScript(script, { module }) {
+    const { code } = await minify(script, { module, compress: { passes: 2 }, format: { comments: false } });
     return code;
 }
 
@@ -158,10 +159,14 @@ for (const name of READER.filter(name => !fs.existsSync(path.join(source, name))
 // Each element's text exactly as its hash covers it.
 const style = `\n${forbidClosing(publishedStyle(read('app.css')), 'style', 'app.css')}`;
 const { script: modules, inlined } = oneScript('app.js');
-const script = `\n${forbidClosing(await publishedScript(modules), 'script', 'the modules')}`;
-const module = fs.readFileSync(path.join(source, 'quintaro.wasm'));
-const wasm = module.toString('hex');
-const logic = await instantiateLogic(module);
+// V8's hint that every function of the script runs at the start: compiled
+// as the script is, with no second pass over each function at its first call.
+const script = `\n//# allFunctionsCalledOnLoad\n${forbidClosing(await publishedScript(modules, { module: true }), 'script', 'the modules')}`;
+// The page's first script, which says when the rest did not arrive.
+const watch = forbidClosing(await publishedScript(read('start-watch.js'), { module: false }), 'script', 'start-watch.js');
+const wasm = fs.readFileSync(path.join(source, 'quintaro.wasm')).toString('hex');
+// The page's markup is made with the module's build that also describes the form.
+const logic = await instantiateLogic(fs.readFileSync(path.join(source, 'quintaro-form.wasm')));
 
 let page = read('index.html');
 if (!page.includes('@VERSION@'))
@@ -172,11 +177,12 @@ const PAGES_MARKER = /^( *)<!-- @SERVICE_PAGES@.*-->\n/m;
 if (page.split('@SERVICE_PAGES@').length !== 2 || !PAGES_MARKER.test(page))
     throw new Error('index.html: expected "@SERVICE_PAGES@" once, in a comment on a line of its own');
 page = page.replace(PAGES_MARKER, (_, indent) => `${servicePages(logic, indent.length)}\n`);
-page = replaceOnce(page, "script-src 'self'", `script-src '${hash(script)}'`, 'index.html');
+page = replaceOnce(page, "script-src 'self'", `script-src '${hash(watch)}' '${hash(script)}'`, 'index.html');
 page = replaceOnce(page, "style-src 'self'", `style-src '${hash(style)}'`, 'index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="app.css">', `<style>${style}</style>`, 'index.html');
 page = replaceOnce(page, '<script type="application/wasm" id="quintaro-wasm"></script>',
     `<script type="application/wasm" id="quintaro-wasm">${wasm}</script>`, 'index.html');
+page = replaceOnce(page, '<script src="start-watch.js"></script>', `<script>${watch}</script>`, 'index.html');
 page = replaceOnce(page, '<script type="module" src="app.js"></script>', `<script type="module">${script}</script>`, 'index.html');
 
 // Every file under `folder`, by its path there, in name order.
@@ -188,7 +194,7 @@ const filesUnder = folder => fs.readdirSync(folder, { recursive: true })
 fs.rmSync(site, { recursive: true, force: true });
 fs.mkdirSync(site, { recursive: true });
 fs.writeFileSync(path.join(site, 'index.html'), page);
-const skipped = new Set(['index.html', 'sw.js', 'app.css', 'quintaro.wasm', ...inlined]);
+const skipped = new Set(['index.html', 'sw.js', 'app.css', 'start-watch.js', 'quintaro.wasm', 'quintaro-form.wasm', ...inlined]);
 for (const name of filesUnder(source).filter(name => !skipped.has(name))) {
     fs.mkdirSync(path.dirname(path.join(site, name)), { recursive: true });
     fs.copyFileSync(path.join(source, name), path.join(site, name));

@@ -12,6 +12,7 @@
 #include "field_rules.h"
 #include "fields.h"
 #include "mac.h"
+#include "output.h"
 #include "page_aids.h"
 #include "paste.h"
 #include "position.h"
@@ -69,7 +70,8 @@ constexpr NamedValue kKindNames[] = {{u"skInstMud", skInstMud}, {u"skManu", skMa
 static_assert(std::size(kKindNames) == kServiceKindCount, "one name per TServiceKind");
 // The retail formats, as the page's decoder names them; it names any
 // other format as it likes, and the logic takes it for cfOther.
-constexpr NamedValue kCodeFormatNames[] = {{u"EAN8", cfEAN8}, {u"EAN13", cfEAN13}, {u"UPCA", cfUPCA}, {u"UPCE", cfUPCE}};
+constexpr NamedValue kCodeFormatNames[] = {
+    {u"EAN8", cfEAN8}, {u"EAN13", cfEAN13}, {u"UPCA", cfUPCA}, {u"UPCE", cfUPCE}};
 
 // A number from the script as a tab, if there is such a tab: the logic's
 // tables are indexed by it.
@@ -105,6 +107,12 @@ std::optional<TBaixaField> Field(std::int32_t value)
 }
 
 }  // namespace
+
+void quintaro::api::SetOutput(std::span<const Text> texts, std::span<const std::int32_t> values)
+{
+    SetOutputTexts(texts);
+    outputValues.assign(values.begin(), values.end());
+}
 
 char16_t* quintaro_input(std::uint32_t units)
 {
@@ -283,7 +291,8 @@ std::uint32_t quintaro_field_affixes(std::int32_t field)
 std::uint32_t quintaro_repeated_fixed_texts(std::int32_t field)
 {
     const std::optional<TBaixaField> baixaField = Field(field);
-    const std::optional<TRepeatedFixedTexts> repeated = baixaField ? RepeatedFixedTexts(*baixaField, input) : std::nullopt;
+    const std::optional<TRepeatedFixedTexts> repeated =
+        baixaField ? RepeatedFixedTexts(*baixaField, input) : std::nullopt;
     if (!repeated) {
         SetOutputTexts({});
         return 0;

@@ -67,7 +67,8 @@ QUINTARO_EXPORT(quintaro_tab_kinds) std::uint32_t quintaro_tab_kinds(std::int32_
 
 // One rule per field as three output values: field, enabled, clear; returns
 // how many rules.
-QUINTARO_EXPORT(quintaro_apply_service_kind) std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind);
+QUINTARO_EXPORT(quintaro_apply_service_kind)
+std::uint32_t quintaro_apply_service_kind(std::int32_t tab, std::int32_t kind);
 
 // The fields `tab` carries that `kind` leaves enabled but whose lines its
 // text never writes (FieldsLeftOutOfText), as output values; returns how

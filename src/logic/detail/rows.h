@@ -72,6 +72,7 @@ struct Row {
 using W = When;
 
 // The closing text, top to bottom.
+// clang-format off
 inline constexpr Row kRows[] = {
     //  fixed text before           field           after    FTTH        PAC         RÁDIO
     {u"*****Instalação/Mudança*****", {},          u"",     W::instMud, W::instMud, W::instMud},
@@ -96,6 +97,7 @@ inline constexpr Row kRows[] = {
     {u"Longitude: -47.",            bfLongitude,   u"",     W::instMud, W::instMud, W::instMud},
     {u"Observações: ",              bfObs,         u"",     W::filled,  W::filled,  W::filled},
 };
+// clang-format on
 
 // Every field's line has a caption ending in this, after which its fixed
 // texts begin.

@@ -1,28 +1,50 @@
 // Which fields and kinds each tab has, as constants that the logic's own
-// compile-time checks can read. The logic's sources alone include this:
-// the public headers give the same lists through TabFields and TabKinds.
+// compile-time checks can read; a tab's fields are those with a control on
+// it in the form's table. The logic's sources alone include this: the
+// public headers give the same lists through TabFields and TabKinds.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "baixa.h"
 #include "fields.h"
+#include "form_table.h"
 
 namespace quintaro::detail {
 
-inline constexpr TBaixaField kFTTHFields[] = {
-    bfTecnico,  bfMatRet,    bfMatUtil, bfPAC, bfPorta, bfLuzPoste, bfLuzInterna, bfLuzSistema,
-    bfLatitude, bfLongitude, bfDown1,   bfUp1, bfDown2, bfUp2,      bfMedia,      bfObs,
-};
-inline constexpr TBaixaField kPACFields[] = {
-    bfTecnico, bfMatRet, bfMatUtil, bfPAC,   bfPorta, bfLatitude, bfLongitude,
-    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
-};
-inline constexpr TBaixaField kRADIOFields[] = {
-    bfTecnico, bfMatRet, bfMatUtil, bfSinal, bfCCQ,   bfLatitude, bfLongitude,
-    bfDown1,   bfUp1,    bfDown2,   bfUp2,   bfMedia, bfObs,
-};
+// A tab carries the fields that have a control on it.
+constexpr bool HasControl(TBaixaField field, TServiceTab tab)
+{
+    return !kFieldTable[field].Facts.Controls[tab].empty();
+}
+
+constexpr std::size_t CountCarried(TServiceTab tab)
+{
+    std::size_t count = 0;
+    for (const FieldEntry& entry : kFieldTable)
+        count += HasControl(entry.Field, tab);
+    return count;
+}
+
+// The fields `tab` carries, in the order of TBaixaField.
+template <TServiceTab tab>
+constexpr auto CarriedFields()
+{
+    std::array<TBaixaField, CountCarried(tab)> fields{};
+    std::size_t at = 0;
+    for (const FieldEntry& entry : kFieldTable) {
+        if (HasControl(entry.Field, tab))
+            fields[at++] = entry.Field;
+    }
+    return fields;
+}
+
+inline constexpr auto kFTTHFields = CarriedFields<tabFTTH>();
+inline constexpr auto kPACFields = CarriedFields<tabPAC>();
+inline constexpr auto kRADIOFields = CarriedFields<tabRADIO>();
 
 inline constexpr TServiceKind kEveryKind[] = {skInstMud, skManu, skCanc};
 static_assert(std::size(kEveryKind) == kServiceKindCount, "one entry per TServiceKind");
