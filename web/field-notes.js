@@ -8,7 +8,7 @@ import { showText } from './shown-text.js';
 
 /**
  * @param {{ repeatedFixedTexts(field: string, text: string): { before: string, after: string, line: string } | null,
- *   tabFields(tab: string): string[] }} logic  the form logic (logic.js)
+ *   tabFields(tab: string): readonly string[] }} logic  the form logic (logic.js)
  * @param {(text: string) => void} say  the status line's message
  * @param {(page: HTMLElement, field: string) => HTMLInputElement | HTMLTextAreaElement} fieldInput  a page's field
  */

@@ -15,7 +15,8 @@ export function limparDialog(dialog, empty, firstField) {
     /** @type {HTMLElement | null} */
     let pageCleared = null;
     dialog.querySelector('form').addEventListener('submit', event => {
-        if (/** @type {SubmitEvent} */ (event).submitter?.value === 'sim' && pageToClear) {
+        const submitter = /** @type {HTMLButtonElement | null} */ (/** @type {SubmitEvent} */ (event).submitter);
+        if (submitter?.value === 'sim' && pageToClear) {
             empty(pageToClear);
             pageCleared = pageToClear;
         }

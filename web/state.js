@@ -38,6 +38,10 @@ const MOST_COUNT = 2 ** 48;
 
 // The browser may refuse storage outright (site data blocked): the getter
 // itself throws. Then nothing is kept, and the page works on.
+/**
+ * @param {'localStorage' | 'sessionStorage'} name
+ * @returns {Storage | null}
+ */
 function storageNamed(name) {
     try {
         const storage = window[name];
@@ -50,7 +54,7 @@ function storageNamed(name) {
 const local = storageNamed('localStorage');
 const session = storageNamed('sessionStorage');
 
-/** @type {(value: unknown) => value is Record<string, unknown>} */
+/** @type {(value: unknown) => value is Record<string, any>} */
 export const isDictionary = value => typeof value === 'object' && value !== null && !Array.isArray(value);
 // A stored record is read into plain objects by its names: one named
 // "__proto__" would set an object's prototype rather than a value.
