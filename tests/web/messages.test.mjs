@@ -48,6 +48,8 @@ test(`${engineName}: Copiar twice says "Texto copiado." twice, in a region that 
     await tab.click('#tab-pgFTTH');
     await tab.fill('#edtTecnico', 'Ana');
     await tab.click('#btnBaixa');
+    // Baixa names the fields it wrote empty once its text is on screen.
+    await tab.waitFor(() => document.getElementById('sendStatus').textContent.startsWith('Vazios:'));
     await listen();
     await tab.click('#btnCopiar');
     await heardUpTo(1);
