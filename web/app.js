@@ -9,10 +9,11 @@ import { afterPaint } from './after-paint.js';
 import { closingTexts, emptyNamed } from './closing-text.js';
 import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
 import { fieldNotes } from './field-notes.js';
-import { fitOnResize, fitToText, foldUnused } from './layout.js';
+import { kindRules } from './kind-rules.js';
+import { fitOnResize, fitToText } from './layout.js';
 import { limparDialog } from './limpar.js';
 import { loadLogic, TextTooLongError } from './logic.js';
-import { followEnterKeys, moveOnEnter, nextField } from './enter-key.js';
+import { moveOnEnter, nextField } from './enter-key.js';
 import { macPage } from './mac-page.js';
 import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
@@ -52,9 +53,6 @@ window.addEventListener('error', event => {
         event.preventDefault();
     }
 });
-
-// The kind whose rules each page's fields follow.
-const kindsApplied = new Map();
 
 /** @type {(page: HTMLElement) => string} */
 const tabOf = page => page.dataset.tab;
@@ -135,29 +133,6 @@ function setText(input, text) {
         input.value = text;
 }
 
-// Applies the kind's rules; gives the texts it emptied, by field.
-function applyKind(page) {
-    kindsApplied.set(page, kindOf(page));
-    const rules = logic.applyServiceKind(tabOf(page), kindOf(page));
-    for (const rule of rules)
-        fieldInput(page, rule.field).disabled = !rule.enabled;
-    const emptied = new Map();
-    for (const rule of rules.filter(rule => rule.clear)) {
-        const input = fieldInput(page, rule.field);
-        if (input.value !== '')
-            emptied.set(rule.field, input.value);
-        input.value = '';
-    }
-    position.follow(page);
-    // "Ler código" is there exactly when its field is.
-    for (const button of page.querySelectorAll('[data-action="ler"]'))
-        button.disabled = scannedInput(button).disabled;
-    followEnterKeys(page);
-    foldUnused(page);
-    nameUnused(page);
-    return emptied;
-}
-
 // A field's caption, as its label shows it, without the colon: looked up
 // once, since Baixa names each field it wrote empty.
 const captions = new Map();
@@ -167,34 +142,10 @@ function captionOf(input) {
     return captions.get(input);
 }
 
-// One line above Baixa names the fields folded away (a group all of whose
-// fields are out, by its caption) and those left to fill in that the text
-// leaves out all the same.
-function nameUnused(page) {
-    const names = [];
-    for (const input of page.querySelectorAll('[data-field]:disabled')) {
-        const group = input.closest('fieldset');
-        const whole = group && group.querySelector('[data-field]:enabled') === null;
-        const name = whole ? group.querySelector('legend').textContent : captionOf(input);
-        if (!names.includes(name))
-            names.push(name);
-    }
-    const caption = page.querySelector('input[type="radio"]:checked').parentElement.textContent;
-    const lines = [];
-    if (names.length > 0)
-        lines.push(`Não usados em ${caption}: ${names.join(', ')}.`);
-    // Fields left to fill in whose lines the kind's text leaves out, by the logic.
-    const left = logic.fieldsLeftOut(tabOf(page), kindOf(page)).map(field => captionOf(fieldInput(page, field)));
-    if (left.length > 0)
-        lines.push(`${listed(left)} não ${left.length > 1 ? 'entram' : 'entra'} no texto de ${caption}.`);
-    showText(page.querySelector('.unused'), lines.join(' '));
-}
-
-// "A", "A e B", "A, B e C".
-const listed = items => (items.length > 1 ? `${items.slice(0, -1).join(', ')} e ${items.at(-1)}` : items[0]);
+const kinds = kindRules(logic, { kindOf, fieldInput, captionOf, scannedInput: button => scannedInput(button), position });
 
 function kindChanged(page, kindBefore) {
-    const emptied = applyKind(page);
+    const emptied = kinds.apply(page);
     notes.followPage(page);
     closing.follow(page);
     changed();
@@ -206,7 +157,7 @@ function kindChanged(page, kindBefore) {
 const undos = kindUndo(bar, (page, field) => captionOf(fieldInput(page, field)), ({ page, kind, texts }) => {
     const radio = kindRadios(page).find(input => input.value === kind);
     radio.checked = true;
-    applyKind(page);
+    kinds.apply(page);
     for (const [field, text] of texts)
         fieldInput(page, field).value = text;
     notes.followPage(page);
@@ -271,7 +222,7 @@ function restore(found) {
             setText(fieldInput(page, field), restoredText(stored.text(field)));
         for (const input of readFields(page))
             setCodesReadInto(input, stored.codes(input.dataset.field));
-        applyKind(page);
+        kinds.apply(page);
         closing.setLines(page, logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : []);
         closing.follow(page);
     }
@@ -314,9 +265,10 @@ function show(state) {
 }
 
 // A "Ler código" button's field is the one beside it.
+/** @type {(button: HTMLElement) => Field} */
 const scannedInput = button => button.parentElement.querySelector('input, textarea');
 // The page's fields that codes are read into.
-const readFields = page => [...page.querySelectorAll('[data-action="ler"]')].map(scannedInput);
+const readFields = page => [.../** @type {NodeListOf<HTMLButtonElement>} */ (page.querySelectorAll('[data-action="ler"]'))].map(scannedInput);
 
 const tabs = tabList(tabButtons, pages, {
     shown: page => page.querySelectorAll('textarea').forEach(fitToText),
@@ -325,7 +277,7 @@ const tabs = tabList(tabButtons, pages, {
 
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
-        radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
+        radio.addEventListener('change', () => kindChanged(page, kinds.appliedOn(page)));
     const saySentHere = saySent(page);
     const sayBaixa = saySent(page, { scroll: false });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
@@ -348,7 +300,7 @@ for (const page of servicePages) {
     page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => closing.fresh(page), saySentHere, 'Baixa'));
 }
 
-for (const button of document.querySelectorAll('[data-action="ler"]'))
+for (const button of /** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('[data-action="ler"]')))
     button.addEventListener('click', () => {
         const input = scannedInput(button);
         openScanner(codeTarget(logic, input, {
