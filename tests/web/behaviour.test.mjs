@@ -30,6 +30,14 @@ beforeEach(async () => {
 }, { timeout: 60_000 });
 
 const showTab = pageId => tab.click(`[aria-controls="${pageId}"]`);
+// A driver's click may return before the page has handled it (WebKit's):
+// a kind tapped, its handler run once its radio is checked.
+const tapKind = async label => {
+    await tab.click(label);
+    await tab.waitFor(radio => document.querySelector(radio).checked, label.match(/#\w+/)[0]);
+};
+// Baixa's work after its frame (the status, the save, the scroll) done.
+const afterFrame = () => tab.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done)))));
 const noErrors = async () => assert.deepEqual(await tab.errors(), []);
 
 // Each page after the action equals the page before, except `pageId`.
@@ -56,7 +64,7 @@ for (const rule of KIND_RULES) {
         await tab.click(rule.baixa);
         const before = await statesByPage(tab);
 
-        await tab.click(rule.kind);
+        await tapKind(rule.kind);
         let now = (await statesByPage(tab))[rule.pageId];
         for (const [id, state] of Object.entries(now).filter(([id]) => id.startsWith('edt'))) {
             if (rule.disabled.includes(id))
@@ -69,7 +77,7 @@ for (const rule of KIND_RULES) {
         assert.deepEqual(now[box], before[rule.pageId][box]);
         await othersUnchanged(before, rule.pageId);
 
-        await tab.click(rule.back);
+        await tapKind(rule.back);
         now = (await statesByPage(tab))[rule.pageId];
         for (const id of rule.disabled)
             assert.deepEqual(now[id], { value: '', disabled: false }, id);
@@ -100,11 +108,12 @@ for (const { how, clears, answer } of ANSWERS) {
     test(`${engineName}: Limpar Campos answered with ${how} ${clears ? 'empties the page, keeping kind and enabled states, and starts it again at its top on Técnico' : 'changes nothing'}`, { timeout: 60_000 }, async () => {
         await showTab('pgRADIO');
         await fillPage(tab, 'pgRADIO');
-        await tab.click('label:has(> #rdbCanc3)');
+        await tapKind('label:has(> #rdbCanc3)');
         await fillPage(tab, 'pgRADIO');
         // A remark long enough that the page scrolls, scrolled to its end.
         await tab.fill('#edtObs3', 'cabo passado pela janela da sala e fixado na parede; '.repeat(12));
         await tab.click('#btnBaixa3');
+        await afterFrame();
         const before = await statesByPage(tab);
         await tab.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
 
