@@ -6,20 +6,26 @@
 // The pages' fields, kinds and fixed texts are the logic's too, stamped into
 // the page (web/tools/service-pages.mjs).
 import { afterPaint } from './after-paint.js';
+import { closingTexts, emptyNamed } from './closing-text.js';
 import { codeTarget, codesReadInto, setCodesReadInto } from './code-targets.js';
+import { fieldNotes } from './field-notes.js';
+import { kindRules } from './kind-rules.js';
+import { fitOnResize, fitToText } from './layout.js';
+import { limparDialog } from './limpar.js';
 import { loadLogic, TextTooLongError } from './logic.js';
-import { followEnterKeys, moveOnEnter, nextField } from './enter-key.js';
+import { moveOnEnter, nextField } from './enter-key.js';
 import { macPage } from './mac-page.js';
 import { offerNames } from './names.js';
 import { moveIfIdle, startOffline } from './offline.js';
+import { insertLine, takePastedText } from './paste-drop.js';
 import { positionOfPages } from './position.js';
 import { openScanner } from './reader/scanner.js';
 import { canShare, copy, share, sharing } from './send.js';
 import { showText } from './shown-text.js';
-import { dropStaleNote } from './stale-note.js';
 import { markStarted } from './started.js';
-import { followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
+import { draftOf, followOtherTabs, restoreState, saveState, storageBlocked } from './state.js';
 import { messageIn, statusBar } from './status-line.js';
+import { tabList } from './tab-list.js';
 import { kindUndo } from './undo-kind.js';
 
 const logic = await loadLogic().catch(error => {
@@ -28,12 +34,15 @@ const logic = await loadLogic().catch(error => {
     throw error;
 });
 
-const tabButtons = [...document.querySelectorAll('[role="tab"]')];
-const pages = [...document.querySelectorAll('[role="tabpanel"]')];
+/** @typedef {HTMLInputElement | HTMLTextAreaElement} Field */
+const tabButtons = [.../** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('[role="tab"]'))];
+const pages = [.../** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('[role="tabpanel"]'))];
 const servicePages = pages.filter(page => page.dataset.tab);
-const macInput = document.getElementById('edtMAC1');
-const macOutput = document.getElementById('edtMAC2');
-const dialog = document.getElementById('dlgLimpar');
+const macInput = /** @type {HTMLInputElement} */ (document.getElementById('edtMAC1'));
+const macOutput = /** @type {HTMLInputElement} */ (document.getElementById('edtMAC2'));
+const dialog = /** @type {HTMLDialogElement} */ (document.getElementById('dlgLimpar'));
+/** @type {(id: string) => HTMLButtonElement} */
+const buttonNamed = id => /** @type {HTMLButtonElement} */ (document.getElementById(id));
 const bar = statusBar(document.getElementById('statusLine'), document.getElementById('status'), document.getElementById('btnDesfazer'));
 const say = bar.say;
 
@@ -45,38 +54,19 @@ window.addEventListener('error', event => {
     }
 });
 
-// The closing lines last composed on each page, kept as lines so that
-// Copiar gives them exactly.
-const closingLines = new Map(servicePages.map(page => [page, []]));
-// The kind whose rules each page's fields follow.
-const kindsApplied = new Map();
-let pageToClear = null;
-
+/** @type {(page: HTMLElement) => string} */
 const tabOf = page => page.dataset.tab;
-const kindOf = page => page.querySelector('input[type="radio"]:checked').value;
+/** @type {(page: HTMLElement) => HTMLInputElement[]} */
+const kindRadios = page => [...page.querySelectorAll('input[type="radio"]')].map(radio => /** @type {HTMLInputElement} */ (radio));
+/** @type {(page: HTMLElement) => string} */
+const kindOf = page => /** @type {HTMLInputElement} */ (page.querySelector('input[type="radio"]:checked')).value;
 // Each page's fields by name: they are read at every change.
-const fieldInputs = new Map(servicePages.map(page => [page, new Map([...page.querySelectorAll('[data-field]')].map(input => [input.dataset.field, input]))]));
+/** @type {Map<HTMLElement, Map<string, Field>>} */
+const fieldInputs = new Map(servicePages.map(page => [page, new Map([.../** @type {NodeListOf<Field>} */ (page.querySelectorAll('[data-field]'))].map(input => [input.dataset.field, input]))]));
+/** @type {(page: HTMLElement, field: string) => Field} */
 const fieldInput = (page, field) => fieldInputs.get(page).get(field);
-const closingBox = page => page.querySelector('.closing');
-const shownPage = () => pages.find(page => !page.hidden);
 const position = positionOfPages(logic, servicePages, fieldInput);
 const names = offerNames(servicePages.map(page => fieldInput(page, 'Tecnico')));
-
-function showPage(page) {
-    for (const [i, button] of tabButtons.entries()) {
-        const selected = pages[i] === page;
-        button.setAttribute('aria-selected', String(selected));
-        button.tabIndex = selected ? 0 : -1;
-        pages[i].hidden = !selected;
-    }
-    page.querySelectorAll('textarea').forEach(fitToText);
-}
-
-function setClosingLines(page, lines) {
-    closingLines.set(page, lines);
-    closingBox(page).value = lines.join('\n');
-    fitToText(closingBox(page));
-}
 
 // What Baixa, Copiar and Compartilhar answer shows under those buttons, in
 // each page's line of its own.
@@ -105,9 +95,6 @@ function showResult(page) {
         window.scrollBy(0, by);
 }
 
-// The box shows all its lines, as the desktop's does. Browsers without CSS
-// field-sizing (Safari) get the height set from the text.
-const sizesItself = CSS.supports('field-sizing', 'content');
 // Every change of a field goes through the logic's rule for pasted text, as
 // the desktop's fields do: a line break typed (a keyboard's or an IME's
 // U+2028, in Observações, which wraps, or in any field) becomes what a paste
@@ -146,47 +133,6 @@ function setText(input, text) {
         input.value = text;
 }
 
-function fitToText(box) {
-    if (sizesItself || box.offsetParent === null)
-        return;
-    box.style.height = 'auto';
-    box.style.height = `${box.scrollHeight + box.offsetHeight - box.clientHeight}px`;
-}
-
-// Applies the kind's rules; gives the texts it emptied, by field.
-function applyKind(page) {
-    kindsApplied.set(page, kindOf(page));
-    const rules = logic.applyServiceKind(tabOf(page), kindOf(page));
-    for (const rule of rules)
-        fieldInput(page, rule.field).disabled = !rule.enabled;
-    const emptied = new Map();
-    for (const rule of rules.filter(rule => rule.clear)) {
-        const input = fieldInput(page, rule.field);
-        if (input.value !== '')
-            emptied.set(rule.field, input.value);
-        input.value = '';
-    }
-    position.follow(page);
-    // "Ler código" is there exactly when its field is.
-    for (const button of page.querySelectorAll('[data-action="ler"]'))
-        button.disabled = scannedInput(button).disabled;
-    followEnterKeys(page);
-    foldUnused(page);
-    nameUnused(page);
-    return emptied;
-}
-
-// The fields the kind leaves out are folded away: a field that is out, and
-// a group or a pair all of whose fields are. Marked here rather than matched
-// in the style sheet, which would have the browser check the page's groups
-// again at every change of their text.
-function foldUnused(page) {
-    for (const field of page.querySelectorAll('.field'))
-        field.classList.toggle('folded', field.querySelector('[data-field]:disabled') !== null);
-    for (const group of page.querySelectorAll('fieldset, .row'))
-        group.classList.toggle('folded', group.querySelector('[data-field]:enabled') === null);
-}
-
 // A field's caption, as its label shows it, without the colon: looked up
 // once, since Baixa names each field it wrote empty.
 const captions = new Map();
@@ -196,36 +142,12 @@ function captionOf(input) {
     return captions.get(input);
 }
 
-// One line above Baixa names the fields folded away (a group all of whose
-// fields are out, by its caption) and those left to fill in that the text
-// leaves out all the same.
-function nameUnused(page) {
-    const names = [];
-    for (const input of page.querySelectorAll('[data-field]:disabled')) {
-        const group = input.closest('fieldset');
-        const whole = group && group.querySelector('[data-field]:enabled') === null;
-        const name = whole ? group.querySelector('legend').textContent : captionOf(input);
-        if (!names.includes(name))
-            names.push(name);
-    }
-    const caption = page.querySelector('input[type="radio"]:checked').parentElement.textContent;
-    const lines = [];
-    if (names.length > 0)
-        lines.push(`Não usados em ${caption}: ${names.join(', ')}.`);
-    // Fields left to fill in whose lines the kind's text leaves out, by the logic.
-    const left = logic.fieldsLeftOut(tabOf(page), kindOf(page)).map(field => captionOf(fieldInput(page, field)));
-    if (left.length > 0)
-        lines.push(`${listed(left)} não ${left.length > 1 ? 'entram' : 'entra'} no texto de ${caption}.`);
-    showText(page.querySelector('.unused'), lines.join(' '));
-}
-
-// "A", "A e B", "A, B e C".
-const listed = items => (items.length > 1 ? `${items.slice(0, -1).join(', ')} e ${items.at(-1)}` : items[0]);
+const kinds = kindRules(logic, { kindOf, fieldInput, captionOf, scannedInput: button => scannedInput(button), position });
 
 function kindChanged(page, kindBefore) {
-    const emptied = applyKind(page);
-    followFieldNotes(page);
-    followClosing(page);
+    const emptied = kinds.apply(page);
+    notes.followPage(page);
+    closing.follow(page);
     changed();
     undos.kindChanged(page, kindBefore, emptied);
 }
@@ -233,102 +155,20 @@ function kindChanged(page, kindBefore) {
 // Desfazer: the kind before and the texts emptied, put back; what was typed
 // since in the other fields stays.
 const undos = kindUndo(bar, (page, field) => captionOf(fieldInput(page, field)), ({ page, kind, texts }) => {
-    const radio = page.querySelector(`input[type="radio"][value="${kind}"]`);
+    const radio = kindRadios(page).find(input => input.value === kind);
     radio.checked = true;
-    applyKind(page);
+    kinds.apply(page);
     for (const [field, text] of texts)
         fieldInput(page, field).value = text;
-    followFieldNotes(page);
-    followClosing(page);
+    notes.followPage(page);
+    closing.follow(page);
     changed();
     radio.focus();
 });
 
-// A field whose box shows fixed texts (the page is stamped with them, from
-// the logic) has a note under it, which says when the value repeats one of
-// them and how its line will then read; the value is still used as typed.
-// A text too long for the logic gets no note, and the page, its start
-// included, goes on.
-function followFieldNote(input) {
-    const note = document.getElementById(`${input.id}-note`);
-    if (!note)
-        return;
-    let repeated;
-    try {
-        repeated = logic.repeatedFixedTexts(input.dataset.field, input.value);
-    } catch (error) {
-        if (!(error instanceof TextTooLongError))
-            throw error;
-        showText(note, '');
-        say('Texto longo demais.');
-        return;
-    }
-    if (repeated === null) {
-        showText(note, '');
-        return;
-    }
-    const texts = [repeated.before, repeated.after].filter(text => text !== '').map(text => `"${text}"`);
-    showText(note, `O texto já traz ${texts.join(' e ')}: a linha fica "${repeated.line}"`);
-}
+const notes = fieldNotes(logic, say, fieldInput);
 
-function followFieldNotes(page) {
-    for (const field of logic.tabFields(tabOf(page)))
-        followFieldNote(fieldInput(page, field));
-}
-
-// The page's closing text as the fields say it now: { lines, writtenEmpty }.
-function composed(page) {
-    const fields = {};
-    for (const field of logic.tabFields(tabOf(page)))
-        fields[field] = fieldInput(page, field).value;
-    return logic.baixa(tabOf(page), kindOf(page), fields);
-}
-
-// Composes the page's text; gives the captions of the fields left empty
-// whose lines it writes all the same, for a forgotten one to be seen.
-function compose(page) {
-    const { lines, writtenEmpty } = composed(page);
-    setClosingLines(page, lines);
-    dropStaleNote(staleNote(page));
-    return writtenEmpty.map(field => captionOf(fieldInput(page, field)));
-}
-
-const emptyNamed = captions => (captions.length > 0 ? `Vazios: ${captions.join(', ')}.` : '');
-
-// The box may keep the last Baixa's text while the fields change, but then
-// says that its text is from before; Copiar and Compartilhar compose it
-// anew rather than send it (`fresh`). A draft restored with lines that no
-// longer match its fields counts as changed too.
-const staleNote = page => page.querySelector('.stale-note');
-const isStale = page => staleNote(page).textContent !== '';
-
-function followClosing(page) {
-    const lines = closingLines.get(page);
-    let stale = false;
-    if (lines.length > 0) {
-        try {
-            const now = composed(page).lines;
-            stale = now.length !== lines.length || now.some((line, i) => line !== lines[i]);
-        } catch (error) {
-            if (!(error instanceof TextTooLongError))
-                throw error;
-            stale = true;
-        }
-    }
-    showText(staleNote(page), stale ? 'Texto de antes das últimas mudanças: toque em Baixa para refazê-lo.' : '');
-}
-
-// The page's text as it goes out: composed anew first when the fields have
-// changed since, which the message then says, with the fields it wrote empty.
-function fresh(page) {
-    const recomposed = isStale(page);
-    let empty = '';
-    if (recomposed) {
-        empty = emptyNamed(compose(page));
-        changed();
-    }
-    return { text: closingLines.get(page).map(line => `${line}\n`).join(''), recomposed, empty };
-}
+const closing = closingTexts(logic, { pages: servicePages, kindOf, fieldInput, captionOf, changed });
 
 // What Limpar empties, as a part of the page's state: every field it
 // empties is its change, even one this tab showed empty already.
@@ -339,7 +179,7 @@ const emptiedByLimpar = page => ({
 // The field with the focus, as a path of the page's state: another tab's
 // change of it waits until it loses the focus.
 function fieldBeingEdited() {
-    const input = document.activeElement;
+    const input = /** @type {HTMLElement | null} */ (document.activeElement);
     if (input === macInput)
         return ['mac', 'anm'];
     const page = input?.closest?.('.service');
@@ -350,8 +190,7 @@ function clearPage(page) {
     position.stop(page, '');
     for (const field of logic.clearFields(tabOf(page)))
         fieldInput(page, field).value = '';
-    setClosingLines(page, []);
-    showText(staleNote(page), '');
+    closing.clear(page);
 }
 
 // What the technician chose and typed, for the page's storage. Which fields
@@ -359,54 +198,39 @@ function clearPage(page) {
 // the version that restores it.
 function snapshot() {
     return {
-        shown: shownPage().id,
+        shown: tabs.shownPage().id,
         pages: Object.fromEntries(servicePages.map(page => [page.id, {
             kind: kindOf(page),
             fields: Object.fromEntries(logic.tabFields(tabOf(page)).map(field => [field, fieldInput(page, field).value])),
-            lines: closingLines.get(page),
+            lines: closing.lines(page),
             codes: Object.fromEntries(readFields(page).map(input => [input.dataset.field, codesReadInto(input)])),
         }])),
         mac: { anm: macInput.value, cad: macOutput.value },
     };
 }
 
-const isObject = value => typeof value === 'object' && value !== null && !Array.isArray(value);
-const textOr = (value, otherwise) => (typeof value === 'string' ? value : otherwise);
-
-// A field's text as stored: a string, or, as the version before kept it,
-// an object holding it.
-const storedText = value => textOr(isObject(value) ? value.text : value, '');
-
-// Puts back what a snapshot holds. The storage may hold anything (another
-// version's state, one edited or cut short, nothing): whatever is not what a
-// snapshot holds starts as the page does. Every control is set, since a
+// Puts back what a snapshot holds (draftOf). Every control is set, since a
 // browser may have put back on its own what a control held before the
 // reload (Firefox does with a kind).
 function restore(found) {
-    const state = isObject(found) ? found : {};
-    const saved = isObject(state.pages) ? state.pages : {};
+    const draft = draftOf(found);
     for (const page of servicePages) {
-        const stored = isObject(saved[page.id]) ? saved[page.id] : {};
-        const radios = [...page.querySelectorAll('input[type="radio"]')];
+        const stored = draft.page(page.id);
+        const radios = kindRadios(page);
         (radios.find(input => input.value === stored.kind) ?? radios.find(input => input.defaultChecked)).checked = true;
-        const texts = isObject(stored.fields) ? stored.fields : {};
         for (const field of logic.tabFields(tabOf(page)))
-            setText(fieldInput(page, field), restoredText(storedText(texts[field])));
-        const codes = isObject(stored.codes) ? stored.codes : {};
+            setText(fieldInput(page, field), restoredText(stored.text(field)));
         for (const input of readFields(page))
-            setCodesReadInto(input, Array.isArray(codes[input.dataset.field]) ? codes[input.dataset.field] : []);
-        applyKind(page);
-        const lines = Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string')
-            && logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : [];
-        setClosingLines(page, lines);
-        followClosing(page);
+            setCodesReadInto(input, stored.codes(input.dataset.field));
+        kinds.apply(page);
+        closing.setLines(page, logic.couldCompose(tabOf(page), stored.lines) ? stored.lines : []);
+        closing.follow(page);
     }
-    const mac = isObject(state.mac) ? state.mac : {};
-    setText(macInput, restoredText(textOr(mac.anm, '')));
-    setText(macOutput, restoredText(textOr(mac.cad, '')));
-    const shown = pages.find(page => page.id === state.shown);
+    setText(macInput, restoredText(draft.mac.anm));
+    setText(macOutput, restoredText(draft.mac.cad));
+    const shown = pages.find(page => page.id === draft.shown);
     if (shown)
-        showPage(shown);
+        tabs.show(shown);
 }
 
 const NOT_KEPT = 'Este navegador não deixa o Quintaro guardar o que foi digitado.';
@@ -435,56 +259,29 @@ function show(state) {
     undos.withdraw();
     restore(state);
     macTab.follow();
-    servicePages.forEach(followFieldNotes);
+    servicePages.forEach(notes.followPage);
     names.follow();
     return snapshot();
 }
 
-// Text for a single-line field, pasted, dropped or read off a label: it goes
-// in where the selection is, as typing would.
-function insertLine(input, line) {
-    input.setRangeText(line, input.selectionStart, input.selectionEnd, 'end');
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-}
-
-// The logic says what a single-line field keeps of pasted or dropped text.
-function insertPasted(event, data) {
-    const input = event.target;
-    const field = input instanceof HTMLInputElement || (input instanceof HTMLTextAreaElement && input.dataset.field);
-    if (!field || input.readOnly || input.disabled)
-        return;
-    event.preventDefault();
-    if (!data || !data.types.includes('text/plain'))
-        return;
-    input.focus();
-    insertLine(input, logic.pastedLine(data.getData('text/plain')));
-}
-
 // A "Ler código" button's field is the one beside it.
+/** @type {(button: HTMLElement) => Field} */
 const scannedInput = button => button.parentElement.querySelector('input, textarea');
 // The page's fields that codes are read into.
-const readFields = page => [...page.querySelectorAll('[data-action="ler"]')].map(scannedInput);
+const readFields = page => [.../** @type {NodeListOf<HTMLButtonElement>} */ (page.querySelectorAll('[data-action="ler"]'))].map(scannedInput);
 
-for (const [i, button] of tabButtons.entries()) {
-    button.addEventListener('click', () => { showPage(pages[i]); changed(); undos.follow(pages[i]); });
-    // Arrow keys move between the tabs, as in any tab list.
-    button.addEventListener('keydown', event => {
-        const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
-        if (!step)
-            return;
-        const next = tabButtons[(i + step + tabButtons.length) % tabButtons.length];
-        next.focus();
-        next.click();
-    });
-}
+const tabs = tabList(tabButtons, pages, {
+    shown: page => page.querySelectorAll('textarea').forEach(fitToText),
+    chosen: page => { changed(); undos.follow(page); },
+});
 
 for (const page of servicePages) {
     for (const radio of page.querySelectorAll('input[type="radio"]'))
-        radio.addEventListener('change', () => kindChanged(page, kindsApplied.get(page)));
+        radio.addEventListener('change', () => kindChanged(page, kinds.appliedOn(page)));
     const saySentHere = saySent(page);
     const sayBaixa = saySent(page, { scroll: false });
     page.querySelector('[data-action="baixa"]').addEventListener('click', () => {
-        const empty = compose(page);
+        const empty = closing.compose(page);
         // The frame asked for shows the text first. Then: the save (the
         // fields were saved as they were typed; the box's lines, which a
         // draft put back without them shows as out of date), what the status
@@ -498,15 +295,12 @@ for (const page of servicePages) {
             names.remember(name);
         });
     });
-    page.querySelector('[data-action="limpar"]').addEventListener('click', () => {
-        pageToClear = page;
-        dialog.showModal();
-    });
-    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => fresh(page), saySentHere, 'Baixa'));
-    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => fresh(page), saySentHere, 'Baixa'));
+    page.querySelector('[data-action="limpar"]').addEventListener('click', () => limpar.ask(page));
+    page.querySelector('[data-action="copiar"]').addEventListener('click', () => copy(() => closing.fresh(page), saySentHere, 'Baixa'));
+    page.querySelector('[data-action="compartilhar"]').addEventListener('click', () => share(() => closing.fresh(page), saySentHere, 'Baixa'));
 }
 
-for (const button of document.querySelectorAll('[data-action="ler"]'))
+for (const button of /** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('[data-action="ler"]')))
     button.addEventListener('click', () => {
         const input = scannedInput(button);
         openScanner(codeTarget(logic, input, {
@@ -514,64 +308,46 @@ for (const button of document.querySelectorAll('[data-action="ler"]'))
             moveOn: field => nextField(field)?.focus(),
         }));
     });
-for (const button of document.querySelectorAll('[data-action="compartilhar"]'))
+for (const button of /** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('[data-action="compartilhar"]')))
     button.hidden = !canShare;
 
-// Sim submits the dialog's form, and the page is emptied before the dialog
-// closes; Cancelar, Escape and any other way out leave it as it was.
-// A page emptied starts again at its top, on Técnico, once the dialog has
-// given the focus back.
-let pageCleared = null;
-dialog.querySelector('form').addEventListener('submit', event => {
-    if (event.submitter?.value === 'sim' && pageToClear) {
-        undos.withdraw();
-        clearPage(pageToClear);
-        followFieldNotes(pageToClear);
-        names.follow();
-        changed(emptiedByLimpar(pageToClear));
-        pageCleared = pageToClear;
-    }
-    pageToClear = null;
-});
-dialog.addEventListener('close', () => {
-    pageToClear = null;
-    if (pageCleared) {
-        fieldInput(pageCleared, 'Tecnico').focus({ preventScroll: true });
-        window.scrollTo(0, 0);
-    }
-    pageCleared = null;
-});
+const limpar = limparDialog(dialog, page => {
+    undos.withdraw();
+    clearPage(page);
+    notes.followPage(page);
+    names.follow();
+    changed(emptiedByLimpar(page));
+}, page => fieldInput(page, 'Tecnico'));
 
 document.getElementById('btnDesfazer').addEventListener('click', undos.undo);
 
 const macTab = macPage(logic, {
     macInput, macOutput, changed, say: saySent(document.getElementById('pgMAC')),
-    trocar: document.getElementById('btnTrocar'),
-    copiar: document.getElementById('btnCopiarMAC'),
-    compartilhar: document.getElementById('btnCompartilharMAC'),
+    trocar: buttonNamed('btnTrocar'),
+    copiar: buttonNamed('btnCopiarMAC'),
+    compartilhar: buttonNamed('btnCompartilharMAC'),
 });
 
 // Only the field typed into can have a new note, and only its page an old
 // text.
 document.addEventListener('input', event => {
+    const input = /** @type {Field} */ (event.target);
     // A kind's own handler follows it, on its change event.
-    if (event.target.type === 'radio')
+    if (input.type === 'radio')
         return;
-    if (takesOneLine(event.target))
-        keepOneLine(event.target);
+    if (takesOneLine(input))
+        keepOneLine(input);
     changed();
-    if (event.target.dataset?.field) {
-        const page = event.target.closest('.service');
-        undos.typed(page, event.target.dataset.field);
-        followFieldNote(event.target);
-        followClosing(page);
+    if (input.dataset?.field) {
+        const page = /** @type {HTMLElement} */ (input.closest('.service'));
+        undos.typed(page, input.dataset.field);
+        notes.follow(input);
+        closing.follow(page);
     }
 });
-// A turned phone wraps the lines anew.
-window.addEventListener('resize', () => document.querySelectorAll('textarea').forEach(fitToText));
+fitOnResize();
 moveOnEnter();
-document.addEventListener('paste', event => insertPasted(event, event.clipboardData));
-document.addEventListener('drop', event => insertPasted(event, event.dataTransfer));
+takePastedText(logic);
 
 servicePages.forEach(position.follow);
 restoreState(show);

@@ -107,7 +107,7 @@ export function offerNames(inputs) {
         const line = document.getElementById(`${input.id}-undo`)?.parentElement ?? (offered ? undoLine(input) : null);
         if (!line)
             return;
-        const [said, button] = line.children;
+        const [said, button] = /** @type {HTMLCollectionOf<HTMLElement>} */ (line.children);
         const text = offered ? `Nome esquecido: ${forgotten.entry.name}.` : '';
         if (said.textContent !== text)
             said.textContent = text;

@@ -4,7 +4,7 @@
 // the words that say a page did not load (start-watch.js) are gone.
 export function markStarted() {
     document.getElementById('notLoaded').remove();
-    for (const part of document.querySelectorAll('body > [inert]'))
+    for (const part of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('body > [inert]')))
         part.inert = false;
     document.documentElement.dataset.ready = '';
     performance.mark('quintaro-ready');

@@ -38,6 +38,10 @@ const MOST_COUNT = 2 ** 48;
 
 // The browser may refuse storage outright (site data blocked): the getter
 // itself throws. Then nothing is kept, and the page works on.
+/**
+ * @param {'localStorage' | 'sessionStorage'} name
+ * @returns {Storage | null}
+ */
 function storageNamed(name) {
     try {
         const storage = window[name];
@@ -50,7 +54,8 @@ function storageNamed(name) {
 const local = storageNamed('localStorage');
 const session = storageNamed('sessionStorage');
 
-const isDictionary = value => typeof value === 'object' && value !== null && !Array.isArray(value);
+/** @type {(value: unknown) => value is Record<string, any>} */
+export const isDictionary = value => typeof value === 'object' && value !== null && !Array.isArray(value);
 // A stored record is read into plain objects by its names: one named
 // "__proto__" would set an object's prototype rather than a value.
 const entriesOf = value => Object.entries(value).filter(([name]) => name !== '__proto__');
@@ -287,6 +292,41 @@ export const localRecords = {
     write: (key, record) => local !== null && write(local, key, record),
     remove: key => remove(local, key),
 };
+
+const dictionaryOr = value => (isDictionary(value) ? value : {});
+const textOr = (value, otherwise) => (typeof value === 'string' ? value : otherwise);
+
+/**
+ * A service page's draft as put back: a field's text, the codes read into
+ * a field, the closing lines.
+ * @typedef {{ kind: unknown, text(field: string): string, codes(field: string): unknown[], lines: string[] }} PageDraft
+ */
+/**
+ * A state put back from storage, as a snapshot holds it. The storage may
+ * hold anything (another version's state, one edited or cut short,
+ * nothing): whatever is not what a snapshot holds reads as the page starts
+ * (no text, no codes, no lines, and a kind or a tab shown that no control
+ * has). A field's text the version before kept in an object holding it.
+ * @param {unknown} found
+ * @returns {{ shown: unknown, page(id: string): PageDraft, mac: { anm: string, cad: string } }}
+ */
+export function draftOf(found) {
+    const state = dictionaryOr(found);
+    const pages = dictionaryOr(state.pages);
+    const mac = dictionaryOr(state.mac);
+    const page = id => {
+        const stored = dictionaryOr(pages[id]);
+        const fields = dictionaryOr(stored.fields);
+        const codes = dictionaryOr(stored.codes);
+        return {
+            kind: stored.kind,
+            text: field => textOr(isDictionary(fields[field]) ? fields[field].text : fields[field], ''),
+            codes: field => (Array.isArray(codes[field]) ? codes[field] : []),
+            lines: Array.isArray(stored.lines) && stored.lines.every(line => typeof line === 'string') ? stored.lines : [],
+        };
+    };
+    return { shown: state.shown, page, mac: { anm: textOr(mac.anm, ''), cad: textOr(mac.cad, '') } };
+}
 
 // Whether the browser refuses to keep anything at all.
 export const storageBlocked = local === null;
