@@ -2,7 +2,10 @@
 // browser has drawn that frame (in a task posted from its animation frame,
 // which runs after the drawing), or at once when the page is hidden or left
 // before then. Work asked for after a frame's animation callbacks have run
-// waits for the next frame, not for the task that frame posted.
+// waits for the next frame, not for the task that frame posted. A browser
+// may hold frames back from a page it shows (a window it deems covered, a
+// power saver): the work then waits no longer than FRAME_WAIT_MS.
+const FRAME_WAIT_MS = 500;
 let pending = [];
 let drawn = [];
 const channel = new MessageChannel();
@@ -17,13 +20,17 @@ function runDrawn() {
     run(work);
 }
 
+let frameLate = 0;
+
 export function afterPaint(work) {
     if (pending.length === 0) {
         requestAnimationFrame(() => {
+            clearTimeout(frameLate);
             drawn.push(...pending);
             pending = [];
             channel.port2.postMessage(null);
         });
+        frameLate = setTimeout(runAll, FRAME_WAIT_MS);
     }
     pending.push(work);
 }

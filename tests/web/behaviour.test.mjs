@@ -62,6 +62,9 @@ for (const rule of KIND_RULES) {
         await showTab(rule.pageId);
         await fillPage(tab, rule.pageId);
         await tab.click(rule.baixa);
+        // Baixa brings its text into view after its frame: a tap sent
+        // before then could land where the scroll takes the page.
+        await afterFrame();
         const before = await statesByPage(tab);
 
         await tapKind(rule.kind);

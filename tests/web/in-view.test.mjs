@@ -110,6 +110,8 @@ test(`${engineName}, 360 × 740: Baixa's new text shows where the old one stood,
     await resize(360, 740);
     await tab.fill('#edtObs', 'primeira');
     await tab.click('#btnBaixa');
+    // The first Baixa's work after its frame done, before the second's.
+    await tab.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done)))));
     await tab.fill('#edtObs', 'segunda');
     await tab.waitFor(() => document.getElementById('memBaixa-note').textContent !== '');
     const seen = await tab.evaluate(async () => {
